@@ -1,0 +1,36 @@
+# Common flags and helpers for the project's own targets.
+add_library(drill_warnings INTERFACE)
+target_compile_options(drill_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(DRILL_WERROR)
+  target_compile_options(drill_warnings INTERFACE -Werror)
+endif()
+
+if(DRILL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# drill_library(NAME SOURCES... DEPS...): a static library of the project, warnings on.
+function(drill_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE drill_warnings)
+endfunction()
+
+# drill_tests(NAME DIR DEPS...): one GoogleTest executable from every .cpp under tests/DIR.
+function(drill_tests name dir)
+  if(NOT DRILL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock drill_warnings)
+  target_compile_definitions(${name} PRIVATE DRILL_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
