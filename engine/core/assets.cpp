@@ -1,0 +1,82 @@
+#include "engine/core/assets.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+Assets& Assets::instance() {
+    static Assets assets;
+    return assets;
+}
+
+void Assets::registerKind(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }
+
+bool Assets::addDefinitions(const nlohmann::json& document, std::string& error) {
+    if (!document.is_object()) {
+        error = "an asset file must hold an object of kinds";
+        return false;
+    }
+    for (auto& [kind, entries] : document.items()) {
+        if (!entries.is_object()) {
+            error = "asset kind '" + kind + "' must hold an object of named definitions";
+            return false;
+        }
+        for (auto& [name, def] : entries.items())
+            definitions_[kind][name] = std::make_shared<nlohmann::json>(def);
+    }
+    return true;
+}
+
+bool Assets::addDefinitionFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = path + ": not valid JSON";
+        return false;
+    }
+    if (!addDefinitions(doc, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool Assets::hasDefinition(const std::string& kind, const std::string& name) const {
+    auto c = cache_.find(kind);
+    if (c != cache_.end() && c->second.count(name)) return true;
+    auto k = definitions_.find(kind);
+    return k != definitions_.end() && k->second.count(name);
+}
+
+void Assets::put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset) {
+    cache_[kind][name] = std::move(asset);
+}
+
+std::shared_ptr<void> Assets::get(const std::string& kind, const std::string& name, std::string& error) {
+    auto& byName = cache_[kind];
+    if (auto it = byName.find(name); it != byName.end()) return it->second;
+    auto loader = loaders_.find(kind);
+    if (loader == loaders_.end()) {
+        error = "no loader for asset kind '" + kind + "'";
+        return nullptr;
+    }
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json* def = &empty;
+    if (auto k = definitions_.find(kind); k != definitions_.end())
+        if (auto d = k->second.find(name); d != k->second.end()) def = d->second.get();
+    auto asset = loader->second(name, *def, error);
+    if (asset) byName[name] = asset;
+    return asset;
+}
+
+void Assets::clear() {
+    definitions_.clear();
+    cache_.clear();
+}
+
+} // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+// Assets named in scene data (materials, textures, sounds, sprites, ...).
+// Each engine module registers a loader for its kind; definitions come from
+// JSON files under data/assets/: { "<kind>": { "<name>": { ...definition... } } }.
+// Loaded assets are cached for the whole run and shared across scene loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/fields.h"
+
+namespace eng {
+
+// Which asset kind a C++ type is; specialised by the module that owns the type.
+template <class T>
+struct AssetTraits;
+
+struct AssetSlot {
+    const char* kind;
+    std::string& name;
+    std::function<void(std::shared_ptr<void>)> assign;
+};
+
+template <class T>
+struct AssetRef {
+    std::string name;
+    std::shared_ptr<T> ptr;
+    T* get() const { return ptr.get(); }
+    T* operator->() const { return ptr.get(); }
+    explicit operator bool() const { return ptr != nullptr; }
+};
+
+template <class T>
+void FieldVisitor::operator()(const char* name, AssetRef<T>& ref) {
+    AssetSlot slot{AssetTraits<T>::kind, ref.name, [&ref](std::shared_ptr<void> p) { ref.ptr = std::static_pointer_cast<T>(p); }};
+    visitAsset(name, slot);
+}
+
+class Assets {
+public:
+    using Loader = std::function<std::shared_ptr<void>(const std::string& name, const nlohmann::json& definition,
+                                                      std::string& error)>;
+    static Assets& instance();
+
+    void registerKind(const std::string& kind, Loader loader);
+    bool hasKind(const std::string& kind) const { return loaders_.count(kind) != 0; }
+    // Adds definitions from a JSON document; returns false with error set on bad shape.
+    bool addDefinitions(const nlohmann::json& document, std::string& error);
+    bool addDefinitionFile(const std::string& path, std::string& error);
+    bool hasDefinition(const std::string& kind, const std::string& name) const;
+    // Adds an already-made asset (tests, code-made content).
+    void put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
+
+    // The asset, loading it on first use; null with error set when it cannot be had.
+    std::shared_ptr<void> get(const std::string& kind, const std::string& name, std::string& error);
+    template <class T>
+    std::shared_ptr<T> get(const std::string& name) {
+        std::string error;
+        return std::static_pointer_cast<T>(get(AssetTraits<T>::kind, name, error));
+    }
+
+    void clear();
+
+private:
+    std::map<std::string, Loader> loaders_;
+    std::map<std::string, std::map<std::string, std::shared_ptr<nlohmann::json>>> definitions_;
+    std::map<std::string, std::map<std::string, std::shared_ptr<void>>> cache_;
+};
+
+} // namespace eng

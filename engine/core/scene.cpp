@@ -1,0 +1,322 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_template.h"
+
+namespace eng {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    // Tear down without callbacks into half-destroyed systems: components first.
+    for (auto& o : objects_) o->components_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = object.get();
+    objects_.push_back(std::move(object));
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(raw);
+    // Objects made while building a load or a spawn come to life together later.
+    raw->activated_ = !building();
+    return raw;
+}
+
+void Scene::destroy(SceneObject* object) {
+    if (!object || object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+    for (auto& c : object->components_) c->destroyRequested_ = true;
+    for (SceneObject* child : object->children_) destroy(child);
+    destroyObjects_.emplace_back(object);
+}
+
+void Scene::destroy(Component* component) {
+    if (!component || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+size_t Scene::componentCount() const {
+    size_t n = 0;
+    for (Component* c : components_)
+        if (c) ++n;
+    return n;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag_ == tag && !o->destroyRequested_ && o->activated_ && o->shownInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->tag_ == tag && !o->destroyRequested_ && o->shownInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::findByPath(std::string_view path) const {
+    if (path.empty() || path[0] != '/') return nullptr;
+    const std::vector<SceneObject*>* level = &roots_;
+    SceneObject* found = nullptr;
+    size_t pos = 1;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string_view::npos) next = path.size();
+        std::string_view part = path.substr(pos, next - pos);
+        found = nullptr;
+        for (SceneObject* o : *level)
+            if (o->name_ == part && !o->destroyRequested_) {
+                found = o;
+                break;
+            }
+        if (!found) return nullptr;
+        level = &found->children_;
+        pos = next + 1;
+    }
+    return found;
+}
+
+void Scene::registerComponent(Component* c) { components_.push_back(c); }
+
+void Scene::queueStart(Component* c) {
+    if (c->started_ || c->inStartQueue_) return;
+    c->inStartQueue_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void Scene::activateObject(SceneObject* o) {
+    o->activated_ = true;
+    // Index loops: callbacks may add components or children.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->destroyRequested_ || !o->shownInHierarchy()) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->onCreate();
+        }
+        if (c->enabled_ && !c->activeNotified_ && !c->destroyRequested_ && o->shownInHierarchy()) {
+            c->activeNotified_ = true;
+            c->onEnable();
+            queueStart(c);
+        }
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) {
+        SceneObject* child = o->children_[i];
+        child->activated_ = true;
+        if (child->shownSelf_ && o->shownInHierarchy()) activateObject(child);
+    }
+}
+
+void Scene::deactivateObject(SceneObject* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->activeNotified_) {
+            c->activeNotified_ = false;
+            c->onDisable();
+        }
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i)
+        if (o->children_[i]->shownSelf_) deactivateObject(o->children_[i]);
+}
+
+void Scene::activate(const std::vector<SceneObject*>& roots) {
+    // onCreate and onEnable of every shown object first; onStart comes with the next frame.
+    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.get();
+        if (!o) continue;
+        o->activated_ = true;
+        if (o->shownInHierarchy()) activateObject(o);
+        else {
+            // Hidden: mark the subtree as alive so that showing it later creates it.
+            std::vector<SceneObject*> stack{o};
+            while (!stack.empty()) {
+                SceneObject* s = stack.back();
+                stack.pop_back();
+                s->activated_ = true;
+                for (SceneObject* c : s->children_) stack.push_back(c);
+            }
+        }
+    }
+}
+
+SceneObject* Scene::spawn(const Template& templ, SceneObject* parent, Vec3 position, Quat rotation) {
+    SceneObject* root = templ.instantiate(*this, parent);
+    if (!root) return nullptr;
+    root->setPosition(position);
+    root->setRotation(rotation);
+    activate({root});
+    return root;
+}
+
+void Scene::runPendingStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        c->inStartQueue_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+    startQueue_.clear();
+}
+
+void Scene::runPhysicsStep() {
+    time_.inPhysicsStep = true;
+    float frameDelta = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    runPendingStarts();
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+    }
+    for (auto& s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+    ++physicsSteps_;
+    time_.deltaTime = frameDelta;
+    time_.inPhysicsStep = false;
+}
+
+void Scene::runSequences() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->sequences_.empty() || c->destroyRequested_) continue;
+        if (!c->object_->shownInHierarchy()) continue; // paused while hidden
+        c->runSequences();
+    }
+}
+
+void Scene::runFrame(float realDeltaSeconds) {
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.deltaTime = realDeltaSeconds * time_.timeScale;
+    time_.realTime += realDeltaSeconds;
+    time_.gameTime += time_.deltaTime;
+    ++time_.frameCount;
+
+    for (auto& s : systems_) s->processInput(*this);
+
+    if (time_.timeScale > 0.0f) {
+        physicsOwed_ += std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+        // A small tolerance keeps 0.02 + 0.02 from owing 0.0399999 and skipping a step.
+        while (physicsOwed_ + 1e-6 >= time_.fixedDeltaTime) {
+            physicsOwed_ -= time_.fixedDeltaTime;
+            runPhysicsStep();
+        }
+    }
+
+    runPendingStarts();
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+    }
+
+    runSequences();
+
+    for (auto& s : systems_) s->render(*this);
+
+    flushDestroyed();
+
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        performLoad(index);
+    }
+}
+
+void Scene::destroyComponentNow(Component* c) {
+    if (c->activeNotified_) {
+        c->activeNotified_ = false;
+        c->onDisable();
+    }
+    if (c->created_) c->onDestroy();
+    c->sequences_.clear();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    componentsDirty_ = true;
+}
+
+void Scene::destroyNow(SceneObject* o) {
+    // Children first, so a parent's onDestroy still finds nothing half-gone above it.
+    while (!o->children_.empty()) destroyNow(o->children_.back());
+    for (auto& c : o->components_) destroyComponentNow(c.get());
+    for (auto& s : systems_) s->objectDestroyed(*o);
+    auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    o->components_.clear();
+    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+void Scene::flushDestroyed() {
+    // Destruction callbacks may destroy more: loop until quiet.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            SceneObject* o = c->object_;
+            destroyComponentNow(c);
+            auto& list = o->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objs) {
+            SceneObject* o = r.get();
+            if (o) destroyNow(o);
+        }
+    }
+    if (componentsDirty_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        componentsDirty_ = false;
+    }
+}
+
+void Scene::performLoad(int buildIndex) {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->keepAcrossLoads_) doomed.push_back(r);
+    for (SceneObject* r : doomed) destroy(r);
+    flushDestroyed();
+    startQueue_.clear();
+    if (!builder_) {
+        logError("Scene load " + std::to_string(buildIndex) + " requested but no scene builder is set");
+        return;
+    }
+    buildIndex_ = buildIndex;
+    ++loadCount_;
+    if (!builder_(*this, buildIndex)) logError("Scene " + std::to_string(buildIndex) + " could not be loaded");
+    for (auto& s : systems_) s->sceneLoaded(*this);
+}
+
+bool Scene::loadNow(int buildIndex) {
+    if (!builder_) return false;
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->keepAcrossLoads_) doomed.push_back(r);
+    for (SceneObject* r : doomed) destroy(r);
+    flushDestroyed();
+    buildIndex_ = buildIndex;
+    ++loadCount_;
+    bool ok = builder_(*this, buildIndex);
+    for (auto& s : systems_) s->sceneLoaded(*this);
+    return ok;
+}
+
+void Scene::quit() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->created_) c->onApplicationQuit();
+}
+
+} // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Builds scene objects from scene data (JSON). The format of one object:
+//   { "name": "Drill", "id": "drill", "tag": "Player", "shown": true,
+//     "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//     "keepAcrossLoads": false,
+//     "components": [ { "type": "DrillRocks", "enabled": true, "<field>": <value>, ... } ],
+//     "children": [ ...objects... ] }
+// Field values: numbers, booleans, texts, [x, y] / [x, y, z] / [r, g, b, a] or "#rrggbb[aa]",
+// lists as arrays, records as objects, templates and assets by name, and
+// references to objects as "#id" (an "id" in the same file or template) or "/Path/To/Object";
+// a component reference names the object and takes its first component of the field's kind.
+// Handler lists: [ { "target": "#id", "component": "Type", "handler": "name", "arg": value } ].
+// Every problem is reported with its file and object path; a scene with any problem is not started.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Scene;
+class SceneObject;
+
+struct LoadError {
+    std::string file;
+    std::string objectPath;
+    std::string message;
+    std::string text() const { return file + ": " + objectPath + ": " + message; }
+};
+
+class SceneLoader {
+public:
+    // Builds the objects of `objects` (an array) under parent; the new objects are
+    // not yet alive. Returns the new roots; appends every problem to errors.
+    static std::vector<SceneObject*> build(Scene& scene, const nlohmann::json& objects, SceneObject* parent,
+                                           const std::string& file, std::vector<LoadError>& errors);
+
+    // Reads a scene file ({"objects": [...]}), builds it and brings it to life.
+    // On any problem it logs each one, destroys what it built and returns false.
+    static bool loadSceneFile(Scene& scene, const std::string& path, std::vector<LoadError>& errors);
+    static bool loadSceneData(Scene& scene, const nlohmann::json& document, const std::string& file,
+                              std::vector<LoadError>& errors);
+};
+
+} // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/scene.h"
+
+namespace eng {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+std::string SceneObject::path() const {
+    std::string p = "/" + name_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) p = "/" + o->name_ + p;
+    return p;
+}
+
+bool SceneObject::shownInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->shownSelf_) return false;
+    return true;
+}
+
+void SceneObject::setShown(bool shown) {
+    if (shown == shownSelf_) return;
+    bool was = shownInHierarchy();
+    shownSelf_ = shown;
+    refreshShown(was);
+}
+
+void SceneObject::refreshShown(bool wasShown) {
+    bool now = shownInHierarchy();
+    if (now == wasShown || !activated_) return;
+    if (now) scene_->activateObject(this);
+    else scene_->deactivateObject(this);
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    bool was = shownInHierarchy();
+    auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
+    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+    parent_ = parent;
+    (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+    }
+    ++poseVersion_;
+    refreshShown(was);
+}
+
+void SceneObject::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat(glm::radians(degrees))); }
+
+Vec3 SceneObject::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+
+Mat4 SceneObject::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::toMat4(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 SceneObject::worldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const SceneObject* o = parent_; o; o = o->parent_) m = o->localMatrix() * m;
+    return m;
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->worldMatrix() * Vec4(localPosition_, 1.0f));
+}
+
+Quat SceneObject::rotation() const {
+    Quat q = localRotation_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+    return q;
+}
+
+Vec3 SceneObject::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) s *= o->localScale_;
+    return s;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    if (!parent_) setLocalPosition(world);
+    else setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(world, 1.0f)));
+}
+
+void SceneObject::setRotation(Quat world) {
+    if (!parent_) setLocalRotation(world);
+    else setLocalRotation(glm::inverse(parent_->rotation()) * world);
+}
+
+void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(Quat(glm::radians(degrees))); }
+
+Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1.0f));
+}
+
+Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->object_ = this;
+    components_.push_back(std::move(component));
+    scene_->registerComponent(raw);
+    if (activated_ && !scene_->building() && shownInHierarchy()) {
+        // Added to a live object: comes to life inside this call.
+        raw->created_ = true;
+        raw->onCreate();
+        if (raw->enabled_ && !raw->destroyRequested_ && shownInHierarchy() && !raw->activeNotified_) {
+            raw->activeNotified_ = true;
+            raw->onEnable();
+            scene_->queueStart(raw);
+        }
+    }
+    return raw;
+}
+
+void SceneObject::keepAcrossLoads() {
+    SceneObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->keepAcrossLoads_ = true;
+}
+
+} // namespace eng
