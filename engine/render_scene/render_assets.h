@@ -24,3 +24,27 @@ struct AssetTraits<Material> {
 };
 
 } // namespace eng
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Pictures made in code, by name; a texture definition {"generator": "name"} uses one.
+using ImageGenerator = std::function<Image(const nlohmann::json& definition)>;
+void registerImageGenerator(const std::string& name, ImageGenerator generator);
+
+// Registers the loaders of "texture", "sprite" and "material". Texture files are
+// read relative to dataRoot:
+//   texture:  {"file": "textures/x.png"} or {"generator": "sand", ...}, plus "wrap": "repeat"|"clamp",
+//             "filter": "linear"|"nearest"
+//   sprite:   {"texture": "name", "rect": [u0, v0, u1, v1], "pivot": [x, y], "pixelsPerUnit": 100}
+//   material: {"shader": "lit"|"unlit"|"sprite", "texture": "name", "color": "#rrggbb",
+//              "textureScale": [x, y], "transparent": false}
+void registerRenderAssets(const std::string& dataRoot);
+
+// Components: "Camera", "MeshFilter", "MeshRenderer", "SpriteRenderer", "ParticleEffect".
+class ComponentRegistry;
+void registerRenderComponents(ComponentRegistry& registry);
+
+} // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options shared by the game's executables.
+//   --seed N            seeds the random source (a reproducible run)
+//   --data-dir DIR      where saves live (overrides DRILLWRIGHT_DATA_DIR and the per-user folder)
+//   --headless          no window, no GL: runs --frames frames of --dt seconds and exits
+//   --frames N          frames to run (headless, or before a screenshot)
+//   --dt SECONDS        the fixed frame time of headless runs and screenshots (default 1/60)
+//   --screenshot FILE   renders --frames frames (offscreen works) and writes a PNG
+//   --size WxH          window or offscreen size in pixels (default 540x960)
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    std::optional<unsigned long long> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    bool headless = false;
+    int frames = -1;
+    float frameTime = 1.0f / 60.0f;
+    int width = 540;
+    int height = 960;
+    std::vector<std::string> extra; // options the executable handles itself
+
+    // Returns nothing and sets error on a malformed option.
+    static std::optional<AppOptions> parse(int argc, char** argv, std::string& error);
+};
+
+} // namespace eng

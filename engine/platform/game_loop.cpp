@@ -1,0 +1,87 @@
+#include "engine/platform/game_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render_scene/render_system.h"
+
+namespace eng {
+
+int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, float fixedFrameTime,
+                          const std::string& screenshotPath) {
+    SdlInput sdlInput;
+    render.setRenderer(&window.renderer());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool running = true;
+    int exitCode = 0;
+    for (long frame = 0; running; ++frame) {
+        InputState& input = scene_.input();
+        input.beginFrame();
+        Vec2 drawable = window.drawableSize();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+                window.toggleFullscreen();
+            sdlInput.handle(e, input, window.pixelScale(), drawable);
+        }
+        if (!running) break;
+        sdlInput.refreshStick(input);
+        render.setScreenSize(drawable);
+        window.setVsync(scene_.time().verticalSync);
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (frames >= 0) dt = fixedFrameTime;
+        dt = std::clamp(dt, 0.0f, 0.1f);
+        scene_.runFrame(dt);
+        if (afterFrame_) afterFrame_(frame);
+
+        if (frames >= 0 && frame + 1 >= frames) {
+            if (!screenshotPath.empty()) {
+                if (window.renderer().writeScreenshot(screenshotPath)) logDebug("Screenshot written to " + screenshotPath);
+                else {
+                    logError("Could not write the screenshot " + screenshotPath);
+                    exitCode = 1;
+                }
+            }
+            running = false;
+        }
+        window.present();
+
+        int target = scene_.time().targetFrameRate;
+        if (frames < 0 && target > 0 && !scene_.time().verticalSync) {
+            auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            auto left = frameEnd - Clock::now();
+            if (left > std::chrono::milliseconds(1))
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        }
+    }
+    scene_.quit();
+    render.setRenderer(nullptr);
+    return exitCode;
+}
+
+LoopStats GameLoop::runHeadless(int frames, float frameTime) {
+    auto start = std::chrono::steady_clock::now();
+    LoopStats stats;
+    for (long frame = 0; frame < frames; ++frame) {
+        scene_.input().beginFrame();
+        scene_.runFrame(frameTime);
+        if (afterFrame_) afterFrame_(frame);
+        ++stats.frames;
+    }
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+} // namespace eng

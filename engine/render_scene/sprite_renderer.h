@@ -1,0 +1,22 @@
+#pragma once
+// A sprite drawn at its object's world transform.
+#include "engine/core/assets.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/draw_commands.h"
+#include "engine/render_scene/render_assets.h"
+
+namespace eng {
+
+class SpriteRenderer : public Component {
+public:
+    AssetRef<Sprite> sprite;
+    Color color{1.0f};
+    int sortOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
+    bool additive = false;
+
+    void describe(FieldVisitor& v) override;
+};
+
+} // namespace eng

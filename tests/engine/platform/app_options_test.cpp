@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/app_options.h"
+
+using eng::AppOptions;
+
+namespace {
+
+std::optional<AppOptions> parse(std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv{const_cast<char*>("game")};
+    for (auto& a : args) argv.push_back(a.data());
+    return AppOptions::parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(AppOptions, ReadsEveryOption) {
+    std::string error;
+    auto o = parse({"--seed", "42", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "90", "--dt", "0.02",
+                    "--size", "600x800", "--headless", "--sandbox"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(*o->dataDir, "/tmp/x");
+    EXPECT_EQ(*o->screenshot, "a.png");
+    EXPECT_EQ(o->frames, 90);
+    EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+    EXPECT_EQ(o->width, 600);
+    EXPECT_EQ(o->height, 800);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->extra, std::vector<std::string>{"--sandbox"});
+}
+
+TEST(AppOptions, RejectsMalformedValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--dt", "0"}, {"--size", "100"}, {"--size", "10x10"},
+        {"--data-dir"},
+    };
+    for (auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+} // namespace
