@@ -288,7 +288,40 @@ bool readVec3(const json& o, const char* key, Vec3& out, BuildContext& ctx, cons
     return true;
 }
 
+SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, const std::string& parentPath);
+
+// An object written as {"template": "Name", ...}: the template's tree, with this
+// entry's own name, id, tag, pose and flags laid over its root and its children added.
+SceneObject* buildTemplateInstance(BuildContext& ctx, const json& o, SceneObject* parent,
+                                   const std::string& parentPath) {
+    std::string where = parentPath + "/" + o.value("name", std::string("Object"));
+    if (!o["template"].is_string()) {
+        ctx.error(where, "'template' must be a template name");
+        return nullptr;
+    }
+    const Template* templ = TemplateLibrary::instance().find(o["template"].get<std::string>());
+    if (!templ) {
+        ctx.error(where, "unknown template '" + o["template"].get<std::string>() + "'");
+        return nullptr;
+    }
+    json merged = templ->data();
+    for (auto& [key, value] : o.items()) {
+        if (key == "template") continue;
+        if (key == "children") {
+            json& children = merged["children"];
+            if (!children.is_array()) children = json::array();
+            for (const json& child : value) children.push_back(child);
+        } else if (key == "components") {
+            ctx.error(where, "a template instance cannot add components; make another template");
+        } else {
+            merged[key] = value;
+        }
+    }
+    return buildObject(ctx, merged, parent, parentPath);
+}
+
 SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, const std::string& parentPath) {
+    if (o.is_object() && o.contains("template")) return buildTemplateInstance(ctx, o, parent, parentPath);
     if (!o.is_object()) {
         ctx.error(parentPath.empty() ? "/" : parentPath, "an object must be a JSON object");
         return nullptr;

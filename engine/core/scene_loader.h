@@ -10,6 +10,8 @@
 // references to objects as "#id" (an "id" in the same file or template) or "/Path/To/Object";
 // a component reference names the object and takes its first component of the field's kind.
 // Handler lists: [ { "target": "#id", "component": "Type", "handler": "name", "arg": value } ].
+// An object {"template": "Name", "name": ..., "position": ...} is a copy of that template
+// with the given name, id, tag, pose and flags; its "children" are added to the copy's.
 // Every problem is reported with its file and object path; a scene with any problem is not started.
 #include <string>
 #include <vector>

@@ -118,6 +118,30 @@ TEST_F(SceneData, ListsRecordsTemplatesAndBoundHandlers) {
     EXPECT_EQ(countOf("pickup.create"), 1);
 }
 
+TEST_F(SceneData, AnObjectMayBeACopyOfATemplateWithItsOwnNameAndPose) {
+    TemplateLibrary::instance().add("Piece", json::parse(R"({"name": "Piece", "tag": "Terrain",
+        "components": [{"type": "Recorder", "count": 7}], "children": [{"name": "Inner"}]})"), "Piece.json");
+    json doc = json::parse(R"({"objects": [
+        {"template": "Piece", "name": "Upper", "position": [1, 2, 0], "children": [{"name": "Extra"}]},
+        {"template": "Piece", "name": "Lower", "position": [1, -8, 0]},
+        {"template": "Nope", "name": "Bad"}
+    ]})");
+    EXPECT_FALSE(SceneLoader::loadSceneData(scene, doc, "s.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "s.json: /Bad: unknown template 'Nope'");
+    errors.clear();
+    doc["objects"].erase(2);
+    ASSERT_TRUE(SceneLoader::loadSceneData(scene, doc, "s.json", errors));
+    SceneObject* upper = scene.findByPath("/Upper");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->tag(), "Terrain");
+    EXPECT_FLOAT_EQ(upper->position().y, 2.0f);
+    EXPECT_EQ(upper->getComponent<Recorder>()->count, 7);
+    EXPECT_NE(scene.findByPath("/Upper/Inner"), nullptr);
+    EXPECT_NE(scene.findByPath("/Upper/Extra"), nullptr);
+    EXPECT_EQ(scene.findByPath("/Lower/Extra"), nullptr);
+}
+
 TEST_F(SceneData, AnUnknownHandlerIsALoadError) {
     json doc = json::parse(R"({"objects": [
         {"name": "T", "id": "t", "components": [{"type": "Recorder"}]},
