@@ -43,6 +43,7 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
         last = now;
         if (frames >= 0) dt = fixedFrameTime;
         dt = std::clamp(dt, 0.0f, 0.1f);
+        if (beforeFrame_) beforeFrame_(frame);
         scene_.runFrame(dt);
         if (afterFrame_) afterFrame_(frame);
 
@@ -76,6 +77,7 @@ LoopStats GameLoop::runHeadless(int frames, float frameTime) {
     LoopStats stats;
     for (long frame = 0; frame < frames; ++frame) {
         scene_.input().beginFrame();
+        if (beforeFrame_) beforeFrame_(frame);
         scene_.runFrame(frameTime);
         if (afterFrame_) afterFrame_(frame);
         ++stats.frames;

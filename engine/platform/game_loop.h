@@ -20,7 +20,9 @@ class GameLoop {
 public:
     explicit GameLoop(Scene& scene) : scene_(scene) {}
 
-    // Called after each frame (bots, tests, status lines).
+    // Called after the frame's input is in and before the frame runs (bots, scripted input).
+    void setBeforeFrame(std::function<void(long frame)> hook) { beforeFrame_ = std::move(hook); }
+    // Called after each frame (tests, status lines).
     void setAfterFrame(std::function<void(long frame)> hook) { afterFrame_ = std::move(hook); }
 
     // Until the window closes (frames < 0) or for that many frames of fixed length
@@ -31,6 +33,7 @@ public:
 
 private:
     Scene& scene_;
+    std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
 };
 

@@ -48,14 +48,16 @@ eng::Image makeGroundImage(GroundLook look, int size) {
     }
     case GroundLook::Silver: {
         eng::Image img = noiseBase(size, 12, 31, Color(0.3f, 0.33f, 0.38f, 1), Color(0.52f, 0.56f, 0.62f, 1));
-        speckle(img, 90, 3.0f * k, 7.0f * k, Color(0.78f, 0.82f, 0.88f, 0.9f), 32);
-        speckle(img, 160, 1.0f * k, 2.0f * k, Color(0.97f, 0.98f, 1.0f, 0.95f), 33);
+        speckle(img, 220, 3.5f * k, 8.0f * k, Color(0.74f, 0.79f, 0.86f, 1.0f), 32);
+        speckle(img, 160, 1.8f * k, 3.5f * k, Color(0.88f, 0.92f, 0.97f, 1.0f), 34);
+        speckle(img, 220, 0.8f * k, 1.8f * k, Color(1.0f, 1.0f, 1.0f, 1.0f), 33);
         return img;
     }
     case GroundLook::Gold: {
-        eng::Image img = noiseBase(size, 12, 41, Color(0.32f, 0.25f, 0.18f, 1), Color(0.5f, 0.4f, 0.28f, 1));
-        speckle(img, 90, 3.0f * k, 7.5f * k, Color(0.98f, 0.74f, 0.16f, 0.95f), 42);
-        speckle(img, 140, 1.0f * k, 2.2f * k, Color(1.0f, 0.93f, 0.55f, 0.95f), 43);
+        eng::Image img = noiseBase(size, 12, 41, Color(0.36f, 0.27f, 0.17f, 1), Color(0.55f, 0.42f, 0.26f, 1));
+        speckle(img, 260, 4.0f * k, 9.0f * k, Color(0.92f, 0.66f, 0.1f, 1.0f), 42);
+        speckle(img, 200, 2.0f * k, 4.0f * k, Color(1.0f, 0.84f, 0.3f, 1.0f), 44);
+        speckle(img, 240, 0.8f * k, 1.8f * k, Color(1.0f, 0.97f, 0.75f, 1.0f), 43);
         return img;
     }
     }

@@ -1,0 +1,29 @@
+#pragma once
+// Sets up everything a scene of the game needs before it loads: component kinds,
+// asset loaders and definitions, templates, and the scene systems.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_loader.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace app {
+
+struct Content {
+    std::string dataRoot;
+    std::vector<std::string> scenes; // by build index
+};
+
+// Registers kinds and loaders and reads data/: assets, templates (checked) and the
+// scene list. Returns false with every problem in errors.
+bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors);
+
+// Adds the physics, rendering and UI systems and the scene builder.
+void prepareScene(eng::Scene& scene, const Content& content);
+
+std::string defaultDataRoot();
+
+} // namespace app

@@ -1,0 +1,91 @@
+// Drillwright: steer a drilling machine down through a destructible underground.
+#include <cstdio>
+
+#include "app/Bootstrap.h"
+#include "app/sandbox/ScriptedCarving.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/platform/app_options.h"
+#include "engine/platform/game_loop.h"
+#include "engine/platform/window.h"
+#include "engine/render_scene/render_system.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
+    "                   [--seed N] [--data-dir DIR] [--size WxH] [--demo]\n"
+    "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
+
+int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
+    std::printf("Ran %ld frames (%.1f s of game time) in %.2f s: %zu objects, %zu components, %ld physics steps\n",
+                stats.frames, scene.time().gameTime, stats.seconds, scene.objectCount(), scene.componentCount(),
+                scene.physicsStepCount());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = eng::AppOptions::parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    bool demo = false;
+    for (const std::string& extra : options->extra) {
+        if (extra == "--demo") {
+            demo = true;
+            continue;
+        }
+        if (extra == "--help" || extra == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        std::fprintf(stderr, "unknown option %s\n%s", extra.c_str(), kUsage);
+        return 2;
+    }
+    if (options->seed) eng::rng().seed(*options->seed);
+
+    app::Content content;
+    std::vector<eng::LoadError> errors;
+    if (!app::loadContent(app::defaultDataRoot(), content, errors)) {
+        for (auto& e : errors) eng::logError(e.text());
+        std::fprintf(stderr, "The game data has %zu problem(s); see above.\n", errors.size());
+        return 1;
+    }
+
+    eng::Scene scene;
+    app::prepareScene(scene, content);
+    eng::GameLoop loop(scene);
+    sandbox::ScriptedCarving carving;
+    if (demo) {
+        loop.setBeforeFrame([&](long frame) {
+            carving.feed(scene.input(), frame, scene.system<eng::RenderSystem>()->screenSize());
+        });
+    }
+
+    if (options->headless) {
+        scene.system<eng::RenderSystem>()->setScreenSize(eng::Vec2(options->width, options->height));
+        if (!scene.loadNow(0)) return 1;
+        eng::LoopStats stats = loop.runHeadless(options->frames < 0 ? 300 : options->frames, options->frameTime);
+        scene.quit();
+        return printSummary(scene, stats);
+    }
+
+    eng::WindowSettings settings;
+    settings.width = options->width;
+    settings.height = options->height;
+    auto window = eng::Window::open(settings);
+    if (!window) {
+        std::fprintf(stderr, "No window could be opened; try --headless.\n");
+        return 1;
+    }
+    auto* render = scene.system<eng::RenderSystem>();
+    render->setRenderer(&window->renderer());
+    if (!scene.loadNow(0)) return 1;
+    int frames = options->screenshot ? (options->frames < 0 ? 60 : options->frames) : options->frames;
+    return loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
+}
