@@ -1,0 +1,39 @@
+#include "game/audio/GameVolume.h"
+
+#include "game/save/PersistedKeys.h"
+#include "game/save/Stores.h"
+
+namespace game {
+
+void GameVolume::describe(eng::FieldVisitor& v) {
+    v("soundMixer", soundMixer);
+    v("imageCheck", imageCheck);
+    v("imageUnCheck", imageUnCheck);
+    v.handler("SetVolumeSound", this, &GameVolume::SetVolumeSound);
+}
+
+void GameVolume::apply(bool soundOn) {
+    if (imageCheck) imageCheck->setShown(soundOn);
+    if (imageUnCheck) imageUnCheck->setShown(!soundOn);
+    eng::Mixer* mixer = soundMixer ? soundMixer.get() : &eng::gameMixer();
+    mixer->setParameter("volume", soundOn ? 0.0f : -80.0f);
+    on = soundOn;
+}
+
+void GameVolume::onStart() {
+    eng::PreferencesStore& prefs = Stores::preferences();
+    if (!prefs.hasKey(kToggleSoundKey)) {
+        prefs.setInt(kToggleSoundKey, 1);
+        apply(true);
+    } else {
+        apply(prefs.getInt(kToggleSoundKey) != 0);
+    }
+}
+
+void GameVolume::SetVolumeSound() {
+    bool next = !on;
+    Stores::preferences().setInt(kToggleSoundKey, next ? 1 : 0);
+    apply(next);
+}
+
+} // namespace game
