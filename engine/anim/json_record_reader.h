@@ -1,0 +1,25 @@
+#pragma once
+// Fills a record (anything with describe(FieldVisitor&)) from a JSON object, in
+// the shapes the scene loader accepts for plain values: numbers, booleans, texts,
+// vectors, colours, lists and nested records. Asset definitions use it so that an
+// asset reads exactly like the same data written inline in a scene. References,
+// templates, assets and handler lists mean nothing outside a scene: errors.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/fields.h"
+
+namespace eng {
+
+// False with error set (every problem, separated by "; ") on a bad shape or an unknown field.
+bool readJsonRecord(const nlohmann::json& object, const std::function<void(FieldVisitor&)>& describe,
+                    std::string& error);
+
+template <Record T>
+bool readJsonRecord(const nlohmann::json& object, T& record, std::string& error) {
+    return readJsonRecord(object, [&record](FieldVisitor& v) { record.describe(v); }, error);
+}
+
+} // namespace eng
