@@ -1,0 +1,68 @@
+#pragma once
+// A component takes pointer events of a kind by also deriving from that kind's
+// handler interface, e.g. `class SlotTool : public eng::Component, public eng::IDropHandler`.
+// Each event goes to the nearest object, the hit object first and then its
+// ancestors, that has an active component taking it; every such component on
+// that object receives it.
+//
+// One press, in order:
+//   pointer down            -> the nearest pointer-down handler under the press
+//   initialize drag         -> the nearest drag handler, right after the press
+//   begin drag, drag ...    -> that drag handler, once moved past the drag threshold
+//   on release: pointer up  -> the object that took pointer down, wherever the pointer is
+//               click       -> only without a drag, when released over the same click handler
+//               drop        -> the nearest drop handler under the pointer (after a drag)
+//               end drag    -> the drag handler, after the drop
+#include "engine/ui/pointer_event.h"
+
+namespace eng {
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void onPointerDown(const PointerEvent& event) = 0;
+};
+
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void onPointerUp(const PointerEvent& event) = 0;
+};
+
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void onPointerClick(const PointerEvent& event) = 0;
+};
+
+class IInitializeDragHandler {
+public:
+    virtual ~IInitializeDragHandler() = default;
+    virtual void onInitializeDrag(PointerEvent& event) = 0;
+};
+
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void onBeginDrag(const PointerEvent& event) = 0;
+};
+
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void onDrag(const PointerEvent& event) = 0;
+};
+
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void onEndDrag(const PointerEvent& event) = 0;
+};
+
+class IDropHandler {
+public:
+    virtual ~IDropHandler() = default;
+    virtual void onDrop(const PointerEvent& event) = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// Places a UI element inside its parent's rectangle. UI space is y down like the
+// screen: anchor (0, 0) is the parent's top-left corner, (1, 1) its bottom-right.
+//   anchorMin / anchorMax  fractions of the parent; equal anchors pin a point,
+//                          different anchors stretch with the parent
+//   sizeDelta              canvas units added to the anchored span (the size when anchors meet)
+//   pivot                  the element's own reference point, 0..1 across it
+//   anchoredPosition       canvas units from the anchor reference point to the pivot
+// The object's local scale (and a button's press feedback) scales the element
+// and its children about the pivot. Objects without a RectLayout fill their parent.
+#include "engine/core/scene_object.h"
+#include "engine/ui/screen_rect.h"
+
+namespace eng {
+
+class RectLayout : public Component {
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 sizeDelta{100.0f};
+    Vec2 anchoredPosition{0.0f};
+
+    void describe(FieldVisitor& v) override;
+
+    // This element's rectangle given its parent's.
+    ScreenRect layoutIn(const ScreenRect& parent) const;
+    // This element's rectangle now, laid out from its canvas down.
+    ScreenRect screenRect() const;
+    // Moves the pivot onto a screen pixel (keeps anchors and size).
+    void setScreenPosition(Vec2 pixel);
+    // Anchors spanning the whole parent, no offsets.
+    void stretchToParent();
+
+    // Extra scale for visual feedback (pressed buttons); not scene data.
+    void setFeedbackScale(float scale) { feedbackScale_ = scale; }
+    float feedbackScale() const { return feedbackScale_; }
+
+private:
+    float feedbackScale_ = 1.0f;
+};
+
+// The rectangle of any object under a canvas (the full canvas for the canvas
+// object, the parent's for objects without a RectLayout). Outside a canvas: empty.
+ScreenRect uiScreenRect(const SceneObject& object);
+
+} // namespace eng

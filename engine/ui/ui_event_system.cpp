@@ -1,0 +1,172 @@
+#include "engine/ui/ui_event_system.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_tree.h"
+
+namespace eng {
+
+namespace {
+
+// Components of an object that take events of kind H, skipping inactive ones.
+template <class H>
+std::vector<Ref<Component>> handlersOn(const SceneObject& object) {
+    std::vector<Ref<Component>> found;
+    for (auto& c : object.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) found.emplace_back(c.get());
+    return found;
+}
+
+template <class H>
+bool takes(const SceneObject& object) {
+    for (auto& c : object.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+template <class H>
+SceneObject* nearestHandler(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->parent())
+        if (takes<H>(*o)) return o;
+    return nullptr;
+}
+
+SceneObject* nearestDragHandler(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->parent())
+        if (takes<IDragHandler>(*o) || takes<IBeginDragHandler>(*o) || takes<IEndDragHandler>(*o)) return o;
+    return nullptr;
+}
+
+// Delivers to every taker on the object; a handler may destroy or hide the next
+// one, so each is re-checked just before its call.
+template <class H, class Event, class Call>
+void send(SceneObject* object, Event& event, Call call) {
+    if (!object) return;
+    for (const Ref<Component>& ref : handlersOn<H>(*object)) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        call(*dynamic_cast<H*>(c), event);
+    }
+}
+
+} // namespace
+
+void UiEventSystem::processInput(Scene& scene) {
+    if (screenSize_.x > 0.0f && screenSize_.y > 0.0f)
+        for (Canvas* canvas : scene.findComponents<Canvas>()) canvas->setScreenSize(screenSize_);
+
+    const InputState& input = scene.input();
+    Vec2 position = input.pointerPosition;
+    if (input.pointerPressedThisFrame) {
+        if (active_) release(scene, lastPosition_); // a release we never saw
+        press(scene, position);
+    }
+    if (active_ && position != lastPosition_) move(scene, position);
+    if (active_ && (input.pointerReleasedThisFrame || !input.pointerHeld)) release(scene, position);
+}
+
+SceneObject* UiEventSystem::pickUi(const Scene& scene, Vec2 pixel) const {
+    std::vector<UiNode> nodes = collectUiNodes(scene);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->blocksHits) continue;
+        for (auto& c : it->object->components()) {
+            auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+            if (graphic && graphic->isActiveAndEnabled() && graphic->hitTest(it->rect, pixel)) return it->object;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* UiEventSystem::pick(const Scene& scene, Vec2 pixel) const {
+    if (SceneObject* ui = pickUi(scene, pixel)) return ui;
+    if (!worldPicker_) return nullptr;
+    SceneObject* world = worldPicker_(pixel);
+    return world && world->shownInHierarchy() && !world->isBeingDestroyed() ? world : nullptr;
+}
+
+bool UiEventSystem::isOverUi(const Scene& scene, Vec2 pixel) const { return pickUi(scene, pixel) != nullptr; }
+
+float UiEventSystem::thresholdPixels(const Scene& scene) const {
+    float scale = 1.0f;
+    Canvas* canvas = nullptr;
+    if (SceneObject* pressed = event_.pressed.get()) canvas = Canvas::of(*pressed);
+    if (!canvas) {
+        std::vector<Canvas*> roots = rootCanvases(scene);
+        if (!roots.empty()) canvas = roots.front();
+    }
+    if (canvas) scale = canvas->scaleFactor();
+    return dragThreshold * scale;
+}
+
+void UiEventSystem::press(Scene& scene, Vec2 pixel) {
+    SceneObject* hit = pick(scene, pixel);
+    active_ = true;
+    lastPosition_ = pixel;
+    event_ = PointerEvent{};
+    event_.position = pixel;
+    event_.pressPosition = pixel;
+    event_.hit.reset(hit);
+
+    SceneObject* downTarget = nearestHandler<IPointerDownHandler>(hit);
+    SceneObject* clickTarget = nearestHandler<IPointerClickHandler>(hit);
+    clickTarget_.reset(clickTarget);
+    event_.pressed.reset(downTarget ? downTarget : clickTarget);
+    event_.dragged.reset(nearestDragHandler(hit));
+
+    send<IInitializeDragHandler>(event_.dragged.get(), event_,
+                                 [](IInitializeDragHandler& h, PointerEvent& e) { h.onInitializeDrag(e); });
+    send<IPointerDownHandler>(downTarget, event_, [](IPointerDownHandler& h, PointerEvent& e) { h.onPointerDown(e); });
+}
+
+void UiEventSystem::move(Scene& scene, Vec2 pixel) {
+    event_.delta = pixel - lastPosition_;
+    event_.position = pixel;
+    lastPosition_ = pixel;
+    event_.hit.reset(pick(scene, pixel));
+
+    SceneObject* dragger = event_.dragged.get();
+    if (!event_.dragging) {
+        if (!dragger) return;
+        float travelled = glm::length(pixel - event_.pressPosition);
+        bool started = event_.useDragThreshold ? travelled > thresholdPixels(scene) : travelled > 0.0f;
+        if (!started) return;
+        event_.dragging = true;
+        send<IBeginDragHandler>(dragger, event_, [](IBeginDragHandler& h, PointerEvent& e) { h.onBeginDrag(e); });
+        // The movement is reported once: the drag right after begin drag has moved no further.
+        event_.delta = Vec2(0.0f);
+    }
+    send<IDragHandler>(event_.dragged.get(), event_, [](IDragHandler& h, PointerEvent& e) { h.onDrag(e); });
+}
+
+void UiEventSystem::release(Scene& scene, Vec2 pixel) {
+    event_.delta = pixel - lastPosition_;
+    event_.position = pixel;
+    lastPosition_ = pixel;
+    SceneObject* hit = pick(scene, pixel);
+    event_.hit.reset(hit);
+    // Handlers may start a new press state (a modal opening); work on a copy.
+    PointerEvent event = event_;
+    Ref<SceneObject> clickTarget = clickTarget_;
+    active_ = false;
+    event_ = PointerEvent{};
+    clickTarget_.reset();
+
+    send<IPointerUpHandler>(event.pressed.get(), event, [](IPointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
+    if (!event.dragging) {
+        SceneObject* clicked = clickTarget.get();
+        if (clicked && nearestHandler<IPointerClickHandler>(event.hit.get()) == clicked)
+            send<IPointerClickHandler>(clicked, event,
+                                       [](IPointerClickHandler& h, PointerEvent& e) { h.onPointerClick(e); });
+        return;
+    }
+    // The drop lands first, so the receiver can read the dragged object's state
+    // before the drag source clears it in its end drag.
+    send<IDropHandler>(nearestHandler<IDropHandler>(event.hit.get()), event,
+                       [](IDropHandler& h, PointerEvent& e) { h.onDrop(e); });
+    send<IEndDragHandler>(event.dragged.get(), event, [](IEndDragHandler& h, PointerEvent& e) { h.onEndDrag(e); });
+}
+
+} // namespace eng
