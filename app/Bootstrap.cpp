@@ -10,10 +10,19 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_template.h"
+#include "engine/anim/anim_assets.h"
+#include "engine/audio_scene/audio_assets.h"
+#include "engine/audio_scene/audio_system.h"
 #include "engine/physics_scene/colliders_2d.h"
 #include "engine/physics_scene/physics_system.h"
 #include "engine/render_scene/render_assets.h"
 #include "engine/render_scene/render_system.h"
+#include "engine/render_scene/camera_component.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_painter.h"
+#include "engine/render/renderer.h"
+#include "game/content/GameComponents.h"
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
 
@@ -36,11 +45,15 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
     auto& registry = eng::ComponentRegistry::instance();
     eng::registerPhysicsComponents(registry);
     eng::registerRenderComponents(registry);
-    game::registerTerrainComponents(registry);
+    eng::registerAudioComponents(registry);
+    eng::registerAnimComponents(registry);
+    eng::registerUiComponents(registry);
+    game::registerGameComponents(registry);
     sandbox::registerSandboxComponents(registry);
 
     eng::registerRenderAssets(dataRoot);
-    game::registerTerrainTextures();
+    eng::registerAudioAssets(dataRoot);
+    game::registerGameContent();
     sandbox::registerSandboxTextures();
 
     std::error_code ec;
@@ -67,9 +80,40 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
     return errors.empty();
 }
 
+namespace {
+// Tells the UI the drawable size before it reads the frame's pointer input.
+class ScreenSizeSync final : public eng::SceneSystem {
+public:
+    ScreenSizeSync(eng::UiEventSystem*& ui, eng::RenderSystem*& render) : ui_(ui), render_(render) {}
+    void processInput(eng::Scene&) override { ui_->setScreenSize(render_->screenSize()); }
+
+private:
+    eng::UiEventSystem*& ui_;
+    eng::RenderSystem*& render_;
+};
+} // namespace
+
 void prepareScene(eng::Scene& scene, const Content& content) {
-    scene.addSystem<eng::PhysicsSystem>();
-    scene.addSystem<eng::RenderSystem>();
+    static eng::UiEventSystem* uiSlot = nullptr;
+    static eng::RenderSystem* renderSlot = nullptr;
+    scene.addSystem<eng::AudioSystem>();
+    scene.addSystem<ScreenSizeSync>(uiSlot, renderSlot);
+    auto* ui = scene.addSystem<eng::UiEventSystem>();
+    auto* physics = scene.addSystem<eng::PhysicsSystem>();
+    auto* render = scene.addSystem<eng::RenderSystem>();
+    uiSlot = ui;
+    renderSlot = render;
+    // A press that no UI takes goes to the collider under it, on the plane of the ground.
+    ui->setWorldPicker([&scene, physics, render](eng::Vec2 pixel) -> eng::SceneObject* {
+        eng::CameraComponent* camera = eng::CameraComponent::findMain(scene);
+        if (!camera) return nullptr;
+        eng::Vec3 world = camera->screenToPlane(pixel, 0.0f, render->screenSize());
+        return physics->pickAt(eng::Vec2(world));
+    });
+    render->setUiSubmitter([render](eng::Scene& s, eng::DrawTarget& target, const eng::Camera&, eng::Vec2 size) {
+        eng::TextMeasurer* measurer = render->renderer() ? &render->renderer()->fonts() : nullptr;
+        eng::submitUi(s, target, size, measurer);
+    });
     std::vector<std::string> scenes = content.scenes;
     scene.setSceneBuilder([scenes](eng::Scene& s, int index) {
         if (index < 0 || index >= static_cast<int>(scenes.size())) return false;

@@ -1,5 +1,7 @@
 // Drillwright: steer a drilling machine down through a destructible underground.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/Bootstrap.h"
 #include "app/sandbox/ScriptedCarving.h"
@@ -10,6 +12,8 @@
 #include "engine/platform/game_loop.h"
 #include "engine/platform/window.h"
 #include "engine/render_scene/render_system.h"
+#include "engine/storage/data_directory.h"
+#include "game/save/Stores.h"
 
 namespace {
 
@@ -48,6 +52,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->seed) eng::rng().seed(*options->seed);
+    if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card wanted
+
+    std::filesystem::path dataDir = eng::resolveDataDirectory("Drillwright", "Drillwright", options->dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "No folder for saves could be found or made; try --data-dir DIR.\n");
+        return 1;
+    }
+    game::Stores::open(dataDir);
 
     app::Content content;
     std::vector<eng::LoadError> errors;

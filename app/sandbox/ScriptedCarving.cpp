@@ -19,7 +19,7 @@ eng::Vec2 pathAt(float t) {
 
 void ScriptedCarving::feed(eng::InputState& input, long frame, eng::Vec2 screen) {
     (void)seed_;
-    constexpr long start = 10;
+    constexpr long start = 45; // after the fade-in overlay is gone
     if (frame < start || frame > kLastFrame) return;
     float t = static_cast<float>(frame - start) / static_cast<float>(kLastFrame - start);
     eng::Vec2 at = pathAt(t) * screen;

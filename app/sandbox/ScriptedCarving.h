@@ -13,7 +13,7 @@ public:
     bool finished(long frame) const { return frame > kLastFrame; }
 
 private:
-    static constexpr long kLastFrame = 150;
+    static constexpr long kLastFrame = 185;
     unsigned seed_;
 };
 

@@ -217,11 +217,11 @@ void Animator::writeTracks(const AnimClip& clip, float t) {
                 break;
             }
             if (track.kind == AnimProperty::Color) {
-                colourable->setColor(v);
+                colourable->setAnimatedColor(v);
             } else {
-                Color c = colourable->color();
+                Color c = colourable->animatedColor();
                 c.a = v.x;
-                colourable->setColor(c);
+                colourable->setAnimatedColor(c);
             }
             break;
         }

@@ -9,8 +9,8 @@ namespace eng {
 class IColorTarget {
 public:
     virtual ~IColorTarget() = default;
-    virtual Color color() const = 0;
-    virtual void setColor(Color color) = 0;
+    virtual Color animatedColor() const = 0;
+    virtual void setAnimatedColor(Color color) = 0;
 };
 
 } // namespace eng

@@ -2,14 +2,17 @@
 // Base of everything a canvas draws (images, labels). A graphic has a colour,
 // may be a pointer hit target, and takes a state tint from a button on the same
 // object (pressed or disabled look) without losing its own colour.
+#include "engine/anim/color_target.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/screen_rect.h"
 #include "engine/ui/ui_paint_context.h"
 
 namespace eng {
 
-class UiGraphic : public Component {
+class UiGraphic : public Component, public IColorTarget {
 public:
+    Color animatedColor() const override { return color; }
+    void setAnimatedColor(Color c) override { color = c; }
     Color color{1.0f};
     bool raycastTarget = true;
 

@@ -31,8 +31,8 @@ public:
 class Tint : public eng::Component, public eng::IColorTarget {
 public:
     eng::Color value{0.2f, 0.4f, 0.6f, 1.0f};
-    eng::Color color() const override { return value; }
-    void setColor(eng::Color c) override { value = c; }
+    eng::Color animatedColor() const override { return value; }
+    void setAnimatedColor(eng::Color c) override { value = c; }
 };
 
 class AnimScene : public ::testing::Test {

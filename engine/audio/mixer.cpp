@@ -1,0 +1,336 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/decibels.h"
+#include "engine/audio/soft_limiter.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+// Level changes glide over 5 ms so muting or a volume step does not click.
+constexpr float kGainRampFrames = 0.005f * kMixSampleRate;
+constexpr float kGainStep = 1.0f / kGainRampFrames;
+
+float clampDb(float db) { return std::isnan(db) ? kSilenceDb : std::clamp(db, kSilenceDb, kMaxGainDb); }
+} // namespace
+
+struct Mixer::SourceSlot {
+    uint32_t generation = 0;
+    bool alive = false;
+    SourceSettings settings;
+    bool playing = false;
+    double position = 0.0;     // in frames of the clip
+    float appliedGain = 0.0f;  // the gain actually used, gliding towards the target
+    bool gainPrimed = false;   // a fresh start uses its target gain at once
+};
+
+Mixer::Mixer(std::string rootName) {
+    if (rootName.empty()) rootName = "Master";
+    groups_.push_back(std::unique_ptr<MixerGroup>(new MixerGroup(std::move(rootName), nullptr, 0)));
+    root_ = groups_.front().get();
+    groupGains_.assign(1, 1.0f);
+    slots_.resize(1);
+}
+
+Mixer::~Mixer() = default;
+
+// --- groups -------------------------------------------------------------------
+
+MixerGroup* Mixer::addGroup(MixerGroup* parent, std::string name) {
+    std::lock_guard lock(mutex_);
+    if (!ownsGroup(parent) || name.empty() || name.find('/') != std::string::npos) {
+        logWarning("Mixer: cannot add group '" + name + "'");
+        return nullptr;
+    }
+    for (const MixerGroup* child : parent->children_) {
+        if (child->name_ == name) {
+            logWarning("Mixer: group '" + child->path_ + "' already exists");
+            return nullptr;
+        }
+    }
+    groups_.push_back(std::unique_ptr<MixerGroup>(new MixerGroup(std::move(name), parent, groups_.size())));
+    MixerGroup* group = groups_.back().get();
+    parent->children_.push_back(group);
+    groupGains_.push_back(1.0f);
+    return group;
+}
+
+MixerGroup* Mixer::findGroup(std::string_view path) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& group : groups_) {
+        if (group->path_ == path) return group.get();
+    }
+    return nullptr;
+}
+
+void Mixer::setGroupVolume(MixerGroup* group, float db) {
+    std::lock_guard lock(mutex_);
+    if (ownsGroup(group)) group->volumeDb_ = clampDb(db);
+}
+
+float Mixer::groupVolume(const MixerGroup* group) const {
+    std::lock_guard lock(mutex_);
+    return ownsGroup(group) ? group->volumeDb_ : kSilenceDb;
+}
+
+bool Mixer::ownsGroup(const MixerGroup* group) const {
+    return group && group->index_ < groups_.size() && groups_[group->index_].get() == group;
+}
+
+// --- exposed parameters ---------------------------------------------------------
+
+bool Mixer::exposeParameter(std::string name, MixerGroup* group) {
+    std::lock_guard lock(mutex_);
+    if (!ownsGroup(group) || name.empty()) return false;
+    return parameters_.emplace(std::move(name), group).second;
+}
+
+bool Mixer::setParameter(std::string_view name, float db) {
+    std::lock_guard lock(mutex_);
+    const auto found = parameters_.find(name);
+    if (found == parameters_.end()) return false;
+    found->second->volumeDb_ = clampDb(db);
+    return true;
+}
+
+bool Mixer::getParameter(std::string_view name, float& db) const {
+    std::lock_guard lock(mutex_);
+    const auto found = parameters_.find(name);
+    if (found == parameters_.end()) return false;
+    db = found->second->volumeDb_;
+    return true;
+}
+
+// --- sources --------------------------------------------------------------------
+
+Mixer::SourceSlot* Mixer::resolve(SourceHandle source) {
+    if (source.index == 0 || source.index >= slots_.size()) return nullptr;
+    SourceSlot& slot = slots_[source.index];
+    return slot.alive && slot.generation == source.generation ? &slot : nullptr;
+}
+
+const Mixer::SourceSlot* Mixer::resolve(SourceHandle source) const {
+    return const_cast<Mixer*>(this)->resolve(source);
+}
+
+SourceHandle Mixer::createSource(SourceSettings settings) {
+    std::lock_guard lock(mutex_);
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    SourceSlot& slot = slots_[index];
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    slot.alive = true;
+    slot.playing = false;
+    slot.position = 0.0;
+    slot.settings = std::move(settings);
+    slot.settings.volume = std::clamp(slot.settings.volume, 0.0f, 1.0f);
+    slot.settings.pitch = std::clamp(slot.settings.pitch, kMinPitch, kMaxPitch);
+    if (!ownsGroup(slot.settings.output)) slot.settings.output = root_;
+    return SourceHandle{index, slot.generation};
+}
+
+bool Mixer::destroySource(SourceHandle source) {
+    std::shared_ptr<const AudioClip> released; // freed after the lock is gone
+    {
+        std::lock_guard lock(mutex_);
+        SourceSlot* slot = resolve(source);
+        if (!slot) return false;
+        released = std::move(slot->settings.clip);
+        slot->settings = {};
+        slot->alive = false;
+        slot->playing = false;
+        freeSlots_.push_back(source.index);
+    }
+    return true;
+}
+
+bool Mixer::isValid(SourceHandle source) const {
+    std::lock_guard lock(mutex_);
+    return resolve(source) != nullptr;
+}
+
+bool Mixer::setClip(SourceHandle source, std::shared_ptr<const AudioClip> clip) {
+    {
+        std::lock_guard lock(mutex_);
+        SourceSlot* slot = resolve(source);
+        if (!slot) return false;
+        // A new clip stops the old one: its position means nothing for the new data.
+        slot->settings.clip.swap(clip);
+        slot->playing = false;
+        slot->position = 0.0;
+    }
+    return true; // `clip` now holds the old one and is released here, unlocked
+}
+
+bool Mixer::setVolume(SourceHandle source, float volume) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    slot->settings.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    return true;
+}
+
+bool Mixer::setPitch(SourceHandle source, float pitch) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    slot->settings.pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+    return true;
+}
+
+bool Mixer::setLoop(SourceHandle source, bool loop) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    slot->settings.loop = loop;
+    return true;
+}
+
+bool Mixer::setOutput(SourceHandle source, MixerGroup* group) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    slot->settings.output = ownsGroup(group) ? group : root_;
+    return true;
+}
+
+std::optional<SourceSettings> Mixer::settings(SourceHandle source) const {
+    std::lock_guard lock(mutex_);
+    const SourceSlot* slot = resolve(source);
+    if (!slot) return std::nullopt;
+    return slot->settings;
+}
+
+bool Mixer::play(SourceHandle source) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    const AudioClip* clip = slot->settings.clip.get();
+    slot->position = 0.0;
+    slot->playing = clip && clip->frameCount() > 0;
+    slot->gainPrimed = false;
+    return true;
+}
+
+bool Mixer::stop(SourceHandle source) {
+    std::lock_guard lock(mutex_);
+    SourceSlot* slot = resolve(source);
+    if (!slot) return false;
+    slot->playing = false;
+    slot->position = 0.0;
+    return true;
+}
+
+bool Mixer::isPlaying(SourceHandle source) const {
+    std::lock_guard lock(mutex_);
+    const SourceSlot* slot = resolve(source);
+    return slot && slot->playing;
+}
+
+double Mixer::playbackTime(SourceHandle source) const {
+    std::lock_guard lock(mutex_);
+    const SourceSlot* slot = resolve(source);
+    return slot && slot->playing ? slot->position / kMixSampleRate : 0.0;
+}
+
+void Mixer::stopAll() {
+    std::lock_guard lock(mutex_);
+    for (SourceSlot& slot : slots_) {
+        slot.playing = false;
+        slot.position = 0.0;
+    }
+}
+
+size_t Mixer::sourceCount() const {
+    std::lock_guard lock(mutex_);
+    return slots_.size() - 1 - freeSlots_.size();
+}
+
+// --- output ---------------------------------------------------------------------
+
+void Mixer::mix(float* out, size_t frames) {
+    std::memset(out, 0, frames * 2 * sizeof(float));
+    std::lock_guard lock(mutex_);
+    updateGroupGains();
+    for (SourceSlot& slot : slots_) {
+        if (slot.alive && slot.playing) mixSource(slot, out, frames);
+    }
+    for (size_t i = 0; i < frames * 2; ++i) out[i] = softLimit(out[i]);
+}
+
+void Mixer::updateGroupGains() {
+    // Parents precede their children in the table, so one pass suffices.
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const MixerGroup& group = *groups_[i];
+        const float parentGain = group.parent_ ? groupGains_[group.parent_->index_] : 1.0f;
+        groupGains_[i] = parentGain * decibelsToGain(group.volumeDb_);
+    }
+}
+
+void Mixer::mixSource(SourceSlot& slot, float* out, size_t frames) {
+    const AudioClip& clip = *slot.settings.clip;
+    const float* data = clip.samples().data();
+    const size_t frameCount = clip.frameCount();
+    const double length = static_cast<double>(frameCount);
+    const bool stereo = clip.channels() == 2;
+    const bool loop = slot.settings.loop;
+    const double step = slot.settings.pitch;
+    const float targetGain = slot.settings.volume * groupGains_[slot.settings.output->index_];
+    if (!slot.gainPrimed) {
+        slot.appliedGain = targetGain;
+        slot.gainPrimed = true;
+    }
+
+    double position = slot.position;
+    float gain = slot.appliedGain;
+    for (size_t i = 0; i < frames; ++i) {
+        if (position >= length) {
+            if (!loop) {
+                slot.playing = false;
+                break;
+            }
+            position = std::fmod(position, length);
+        }
+        const size_t index = static_cast<size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        // Past the last frame a loop continues at its start and a one-shot fades to silence.
+        const bool hasNext = index + 1 < frameCount;
+        const size_t next = hasNext ? index + 1 : 0;
+        const float nextWeight = hasNext || loop ? fraction : 0.0f;
+        float left, right;
+        if (stereo) {
+            left = data[index * 2] * (1.0f - fraction) + data[next * 2] * nextWeight;
+            right = data[index * 2 + 1] * (1.0f - fraction) + data[next * 2 + 1] * nextWeight;
+        } else {
+            left = right = data[index] * (1.0f - fraction) + data[next] * nextWeight;
+        }
+        if (gain != targetGain) {
+            gain = gain < targetGain ? std::min(gain + kGainStep, targetGain) : std::max(gain - kGainStep, targetGain);
+        }
+        out[i * 2] += left * gain;
+        out[i * 2 + 1] += right * gain;
+        position += step;
+    }
+    slot.appliedGain = gain;
+    // A one-shot that ran out exactly at the block's end is over now, not one block later.
+    if (!loop && position >= length) slot.playing = false;
+    if (slot.playing) {
+        slot.position = position;
+    } else {
+        slot.position = 0.0;
+    }
+}
+
+} // namespace eng

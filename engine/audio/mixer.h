@@ -1,0 +1,93 @@
+#pragma once
+// The mixer: a tree of groups with levels, named parameters bound to group levels,
+// and the sound sources that play clips into it. Every call is safe from the main
+// thread while the audio thread runs mix(); the lock is held only for the call.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/mixer_group.h"
+#include "engine/audio/sound_source.h"
+
+namespace eng {
+
+class AudioClip;
+
+class Mixer {
+public:
+    explicit Mixer(std::string rootName = "Master");
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // --- groups -------------------------------------------------------------
+    MixerGroup* root() const { return root_; }
+    // Adds a child group; null (with a warning) when the name is empty, holds a
+    // '/', or the parent already has a child of that name.
+    MixerGroup* addGroup(MixerGroup* parent, std::string name);
+    // Exact path from the root, "Master" or "Master/Effects"; null when absent.
+    MixerGroup* findGroup(std::string_view path) const;
+    // Level in decibels, clamped to [kSilenceDb, kMaxGainDb].
+    void setGroupVolume(MixerGroup* group, float db);
+    float groupVolume(const MixerGroup* group) const;
+
+    // --- exposed parameters ---------------------------------------------------
+    // Binds `name` to the level of `group`; false when the name is already bound.
+    bool exposeParameter(std::string name, MixerGroup* group);
+    // False (and no change) when no parameter has that name.
+    bool setParameter(std::string_view name, float db);
+    bool getParameter(std::string_view name, float& db) const;
+
+    // --- sources ------------------------------------------------------------
+    SourceHandle createSource(SourceSettings settings = {});
+    // Every call below answers false (or nothing) for a stale or empty handle.
+    bool destroySource(SourceHandle source);
+    bool isValid(SourceHandle source) const;
+    bool setClip(SourceHandle source, std::shared_ptr<const AudioClip> clip);
+    bool setVolume(SourceHandle source, float volume);
+    bool setPitch(SourceHandle source, float pitch);
+    bool setLoop(SourceHandle source, bool loop);
+    bool setOutput(SourceHandle source, MixerGroup* group);
+    std::optional<SourceSettings> settings(SourceHandle source) const;
+
+    // Starts from the beginning, cutting off a sound that is still playing. A
+    // source without a clip (or with an empty one) does not start.
+    bool play(SourceHandle source);
+    bool stop(SourceHandle source);
+    bool isPlaying(SourceHandle source) const;
+    // Seconds into the clip of a playing source; 0 when stopped.
+    double playbackTime(SourceHandle source) const;
+    void stopAll();
+    size_t sourceCount() const;
+
+    // --- output -------------------------------------------------------------
+    // Mixes every playing source into `frames` interleaved stereo frames, replacing
+    // the buffer's content. Allocates nothing; called by the audio thread.
+    void mix(float* interleavedStereo, size_t frames);
+    void mix(std::span<float> interleavedStereo) { mix(interleavedStereo.data(), interleavedStereo.size() / 2); }
+
+private:
+    struct SourceSlot;
+
+    SourceSlot* resolve(SourceHandle source);
+    const SourceSlot* resolve(SourceHandle source) const;
+    bool ownsGroup(const MixerGroup* group) const;
+    void updateGroupGains();
+    void mixSource(SourceSlot& slot, float* out, size_t frames);
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<MixerGroup>> groups_;
+    std::vector<float> groupGains_; // linear, ancestors included; refreshed per mix
+    MixerGroup* root_ = nullptr;
+    std::map<std::string, MixerGroup*, std::less<>> parameters_;
+    std::vector<SourceSlot> slots_; // slot 0 stays unused so index 0 means empty
+    std::vector<uint32_t> freeSlots_;
+};
+
+} // namespace eng

@@ -1,0 +1,42 @@
+#include "game/content/GameComponents.h"
+
+#include "engine/audio_scene/audio_assets.h"
+#include "engine/core/component_registry.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/ButtonSoundScript.h"
+#include "game/audio/GameSoundBank.h"
+#include "game/audio/GameVolume.h"
+#include "game/lang/GameMultiLang.h"
+#include "game/lang/LangDropDown.h"
+#include "game/lang/TextTranslator.h"
+#include "game/money/MoneyScript.h"
+#include "game/terrain/TerrainComponents.h"
+#include "game/terrain/TerrainTextures.h"
+#include "game/util/ResetLevel.h"
+
+namespace game {
+
+void registerGameComponents(eng::ComponentRegistry& registry) {
+    registerTerrainComponents(registry);
+    registry.add<AudioManager>("AudioManager");
+    registry.add<ButtonSoundScript>("ButtonSoundScript");
+    registry.add<GameVolume>("GameVolume");
+    registry.add<GameMultiLang>("GameMultiLang");
+    registry.add<TextTranslator>("TextTranslator");
+    registry.add<RichLabelTranslator>("RichLabelTranslator");
+    registry.add<LangDropDown>("LangDropDown");
+    registry.add<RichLabelLangDropDown>("RichLabelLangDropDown");
+    registry.add<MoneyScript>("MoneyScript");
+    registry.add<ResetLevel>("ResetLevel");
+}
+
+void registerGameContent() {
+    registerTerrainTextures();
+    static GameSoundBank bank; // each sound is made once and shared
+    for (const GameSoundEntry& entry : gameSoundList()) {
+        std::string name(entry.name);
+        eng::registerClipGenerator(name, [](const std::string& n) { return bank.get(n); });
+    }
+}
+
+} // namespace game

@@ -1,0 +1,136 @@
+#include "engine/audio/audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/log.h"
+#include "tests/engine/audio/AudioTestClips.h"
+
+using namespace eng;
+using namespace audio_test;
+
+namespace {
+
+// Generous guard against a hang; the tests wait for events, not for a duration.
+constexpr auto kPatience = std::chrono::seconds(10);
+
+template <class Condition>
+bool waitFor(Condition condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Sets an environment variable for one test and restores the old value after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+SourceHandle playClip(Mixer& mixer, std::shared_ptr<const AudioClip> clip, bool loop) {
+    SourceSettings settings;
+    settings.clip = std::move(clip);
+    settings.loop = loop;
+    const SourceHandle source = mixer.createSource(settings);
+    mixer.play(source);
+    return source;
+}
+
+} // namespace
+
+TEST(AudioDeviceTest, DummyDriverPullsSamplesSoSoundsFinish) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Mixer mixer;
+    AudioDevice device(mixer, 512);
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_EQ(device.driverName(), "dummy");
+
+    const SourceHandle source = playClip(mixer, constantClip(2400), false);
+    EXPECT_TRUE(waitFor([&] { return !mixer.isPlaying(source); }));
+}
+
+TEST(AudioDeviceTest, DiskDriverWritesTheMixToItsFile) {
+    const auto file = std::filesystem::temp_directory_path() / ("drill_disk_audio_" + std::to_string(::getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+    constexpr size_t kBufferFrames = 512;
+    constexpr size_t kWantedBytes = 4 * kBufferFrames * 2 * sizeof(float);
+    {
+        Mixer mixer;
+        playClip(mixer, constantClip(4800, 0.5f), true);
+        AudioDevice device(mixer, kBufferFrames);
+        ASSERT_TRUE(device.isOpen());
+        EXPECT_EQ(device.driverName(), "disk");
+        EXPECT_TRUE(waitFor([&] {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(file, error);
+            return !error && size >= kWantedBytes;
+        }));
+    } // closing the device flushes and closes the file
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples(kWantedBytes / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(kWantedBytes));
+    std::filesystem::remove(file);
+    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(kWantedBytes));
+    EXPECT_FLOAT_EQ(samples[0], 0.5f);
+    EXPECT_FLOAT_EQ(samples.back(), 0.5f);
+}
+
+TEST(AudioDeviceTest, MissingDriverLeavesTheGameRunningSilently) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    Mixer mixer;
+    LogCapture log;
+    AudioDevice device(mixer);
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(device.driverName(), "");
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+
+    // Without a device, pumping real time still moves sounds along to their end.
+    const SourceHandle source = playClip(mixer, constantClip(4800), false);
+    device.pump(0.05);
+    EXPECT_TRUE(mixer.isPlaying(source));
+    EXPECT_NEAR(mixer.playbackTime(source), 0.05, 1e-3);
+    device.pump(0.06);
+    EXPECT_FALSE(mixer.isPlaying(source));
+}
+
+TEST(AudioDeviceTest, MainThreadCallsRaceSafelyWithTheCallback) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Mixer mixer;
+    AudioDevice device(mixer, 256);
+    ASSERT_TRUE(device.isOpen());
+    const auto clip = constantClip(480, 0.2f);
+    // Churn sources while the callback mixes; the sanitizers catch any unguarded access.
+    for (int round = 0; round < 2000; ++round) {
+        const SourceHandle source = playClip(mixer, clip, round % 3 == 0);
+        mixer.setPitch(source, 0.5f + static_cast<float>(round % 4));
+        mixer.setParameter("volume", -10.0f);
+        if (round % 2 == 0) mixer.destroySource(source);
+    }
+    mixer.stopAll();
+    EXPECT_EQ(mixer.sourceCount(), 1000u);
+    EXPECT_TRUE(device.isOpen());
+}
