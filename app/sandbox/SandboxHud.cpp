@@ -14,6 +14,7 @@ void CarvePayout::describe(eng::FieldVisitor& v) {
     v("cutters", cutters);
     v("money", money);
     v("audio", audio);
+    v("dust", dust);
     v("amountPerCut", amountPerCut);
 }
 
@@ -26,6 +27,11 @@ void CarvePayout::onFrame() {
     if (cuts <= paidCuts_) return;
     if (money) money->getMoreMoney(static_cast<int>(cuts - paidCuts_) * amountPerCut, false);
     paidCuts_ = cuts;
+    if (dust && !cutters.empty() && cutters[0] && cutters[0]->terrain) {
+        eng::Vec2 at = cutters[0]->currentTouchPoint + cutters[0]->terrain->GetPositionOffset();
+        dust->object().setPosition(eng::Vec3(at, -0.2f));
+        dust->play();
+    }
     double now = time().realTime;
     if (audio && now - lastSound_ > 0.12) {
         audio->Play(eng::rng().range(0, 2) == 0 ? "DrillAreia1" : "DrillAreia2");

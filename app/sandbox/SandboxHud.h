@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics_scene/rigid_body_2d.h"
+#include "engine/render_scene/particle_effect.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_handlers.h"
@@ -22,6 +23,7 @@ public:
     std::vector<eng::Ref<game::RuntimeCircleClipper>> cutters;
     eng::Ref<game::MoneyScript> money;
     eng::Ref<game::AudioManager> audio;
+    eng::Ref<eng::ParticleEffect> dust; // bursts where the finger digs
     int amountPerCut = 5;
 
     void describe(eng::FieldVisitor& v) override;
