@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "app/Bootstrap.h"
 #include "app/sandbox/ScriptedCarving.h"
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown option %s\n%s", extra.c_str(), kUsage);
         return 2;
     }
-    if (options->seed) eng::rng().seed(*options->seed);
+    // New ground every run unless a seed asks for a reproducible one.
+    eng::rng().seed(options->seed ? *options->seed : std::random_device{}());
     if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card wanted
 
     std::filesystem::path dataDir = eng::resolveDataDirectory("Drillwright", "Drillwright", options->dataDir);

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/json_record_reader.h"
+#include "engine/core/json_record.h"
 #include "engine/anim/tween.h"
 #include "engine/core/component_registry.h"
 

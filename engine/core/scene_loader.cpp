@@ -8,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_template.h"
@@ -125,7 +126,7 @@ public:
         if (!j || j->is_null()) return;
         if (!j->is_string()) return mismatch(name, "a reference text", *j);
         std::string target = j->get<std::string>();
-        std::string where = where_ + " field '" + name + "'";
+        std::string where = place(name);
         ctx_.links.push_back({where, [&ref, target, where](BuildContext& ctx) {
                                   if (SceneObject* o = ctx.lookup(target, where)) ref.reset(o);
                               }});
@@ -136,7 +137,7 @@ public:
         if (!j || j->is_null()) return;
         if (!j->is_string()) return mismatch(name, "a reference text", *j);
         std::string target = j->get<std::string>();
-        std::string where = where_ + " field '" + name + "'";
+        std::string where = place(name);
         ctx_.links.push_back({where, [slot, target, where](BuildContext& ctx) {
                                   SceneObject* o = ctx.lookup(target, where);
                                   if (!o) return;
@@ -152,7 +153,7 @@ public:
         if (!j->is_string()) return mismatch(name, "a template name", *j);
         ref.name = j->get<std::string>();
         // Templates may refer to each other in any order: resolve after the library is loaded.
-        std::string where = where_ + " field '" + name + "'";
+        std::string where = place(name);
         ctx_.links.push_back({where, [&ref, where](BuildContext& ctx) {
                                   ref.templ = TemplateLibrary::instance().find(ref.name);
                                   if (!ref.templ) ctx.error(where, "unknown template '" + ref.name + "'");
@@ -178,7 +179,7 @@ public:
         if (!j->is_array()) return mismatch(name, "a list", *j);
         slot.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
-            Reader element(ctx_, nullptr, &(*j)[i], where_ + " field '" + name + "'[" + std::to_string(i) + "]");
+            Reader element(ctx_, nullptr, &(*j)[i], place(name) + "[" + std::to_string(i) + "]");
             slot.visitElement(i, element);
         }
     }
@@ -187,7 +188,7 @@ public:
         const json* j = take(name);
         if (!j) return;
         if (!j->is_object()) return mismatch(name, "an object", *j);
-        Reader inner(ctx_, j, nullptr, where_ + " field '" + name + "'");
+        Reader inner(ctx_, j, nullptr, place(name));
         slot.describe(inner);
         inner.reportUnknown({});
     }
@@ -199,7 +200,7 @@ public:
         list.calls.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             const json& entry = (*j)[i];
-            std::string where = where_ + " field '" + name + "'[" + std::to_string(i) + "]";
+            std::string where = place(name) + "[" + std::to_string(i) + "]";
             if (!entry.is_object() || !entry.contains("target") || !entry.contains("handler") ||
                 !entry["target"].is_string() || !entry["handler"].is_string()) {
                 ctx_.error(where, "a handler call needs \"target\" and \"handler\" texts");
@@ -237,6 +238,12 @@ private:
         case HandlerArgKind::Text: return arg.is_string() ? arg.get<std::string>() : std::string();
         }
         return std::monostate{};
+    }
+
+    // Where a field is, for messages; a list element already carries its field's name.
+    std::string place(const char* name) const {
+        if (element_) return where_;
+        return (where_.empty() ? "" : where_ + " ") + "field '" + name + "'";
     }
 
     const json* peek(const char* name) const {
@@ -447,6 +454,27 @@ bool SceneLoader::loadSceneFile(Scene& scene, const std::string& path, std::vect
 }
 
 // ---- templates ----
+
+bool readJsonRecord(const json& object, const std::function<void(FieldVisitor&)>& describe, std::string& error) {
+    if (!object.is_object()) {
+        error = "must be an object";
+        return false;
+    }
+    Scene outside; // references have nothing to point at here: they come out dangling
+    std::vector<LoadError> errors;
+    std::string none;
+    BuildContext ctx{outside, none, errors, {}, {}};
+    Reader reader(ctx, &object, nullptr, "");
+    describe(reader);
+    reader.reportUnknown({});
+    for (auto& link : ctx.links) link.resolve(ctx);
+    error.clear();
+    for (const LoadError& e : errors) {
+        if (!error.empty()) error += "; ";
+        error += e.objectPath.empty() ? e.message : e.objectPath + ": " + e.message;
+    }
+    return errors.empty();
+}
 
 SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, std::vector<LoadError>& errors) const {
     size_t before = errors.size();

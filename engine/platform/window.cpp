@@ -34,6 +34,7 @@ Window::~Window() {
     renderer_.reset();
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Vec2 Window::drawableSize() const { return device_->drawableSize(); }

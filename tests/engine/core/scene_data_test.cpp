@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_template.h"
@@ -140,6 +141,34 @@ TEST_F(SceneData, AnObjectMayBeACopyOfATemplateWithItsOwnNameAndPose) {
     EXPECT_NE(scene.findByPath("/Upper/Inner"), nullptr);
     EXPECT_NE(scene.findByPath("/Upper/Extra"), nullptr);
     EXPECT_EQ(scene.findByPath("/Lower/Extra"), nullptr);
+}
+
+TEST(JsonRecord, ReadsLikeSceneDataAndReportsEveryProblem) {
+    struct Inner {
+        int n = 0;
+        void describe(FieldVisitor& v) { v("n", n); }
+    };
+    struct Outer {
+        std::string name;
+        std::vector<Inner> items;
+        Ref<SceneObject> target;
+        void describe(FieldVisitor& v) {
+            v("name", name);
+            v("items", items);
+            v("target", target);
+        }
+    };
+    Outer ok;
+    std::string error;
+    EXPECT_TRUE(readJsonRecord(json::parse(R"({"name": "a", "items": [{"n": 1}, {"n": 2}]})"), ok, error)) << error;
+    EXPECT_EQ(ok.items.size(), 2u);
+    EXPECT_EQ(ok.items[1].n, 2);
+
+    Outer bad;
+    EXPECT_FALSE(readJsonRecord(json::parse(R"({"nmae": "a", "items": [{"n": "x"}], "target": "#x"})"), bad, error));
+    EXPECT_NE(error.find("unknown field 'nmae'"), std::string::npos) << error;
+    EXPECT_NE(error.find("field 'items'[0]: field 'n' must be an integer, not a text"), std::string::npos) << error;
+    EXPECT_NE(error.find("dangling reference '#x'"), std::string::npos) << error;
 }
 
 TEST_F(SceneData, AnUnknownHandlerIsALoadError) {

@@ -1,9 +1,8 @@
 #pragma once
-// Fills a record (anything with describe(FieldVisitor&)) from a JSON object, in
-// the shapes the scene loader accepts for plain values: numbers, booleans, texts,
-// vectors, colours, lists and nested records. Asset definitions use it so that an
-// asset reads exactly like the same data written inline in a scene. References,
-// templates, assets and handler lists mean nothing outside a scene: errors.
+// Fills a record (anything with describe(FieldVisitor&)) from a JSON object with
+// the same rules and messages as a component's fields in scene data, so that an
+// asset definition reads exactly like the same data written inline in a scene.
+// References mean nothing outside a scene and come out as errors.
 #include <functional>
 #include <string>
 
