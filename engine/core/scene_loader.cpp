@@ -8,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/color_text.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -62,20 +63,6 @@ const char* typeNameOf(const json& v) {
     }
 }
 
-bool parseHexColor(const std::string& s, Vec4& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    unsigned values[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-        try {
-            values[i] = static_cast<unsigned>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
-        } catch (...) {
-            return false;
-        }
-    }
-    out = Vec4(values[0] / 255.0f, values[1] / 255.0f, values[2] / 255.0f, values[3] / 255.0f);
-    return true;
-}
 
 // Reads field values from one JSON object (or, for list elements, one JSON value).
 class Reader final : public FieldVisitor {

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/color_text.h"
 #include "engine/core/component_registry.h"
 #include "engine/render_scene/camera_component.h"
 #include "engine/render_scene/mesh_components.h"
@@ -25,13 +26,7 @@ bool readColor(const json& j, Color& out) {
         out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
         return true;
     }
-    if (!j.is_string()) return false;
-    std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) v[i] = std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16);
-    out = Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
-    return true;
+    return j.is_string() && parseHexColor(j.get<std::string>(), out);
 }
 
 std::shared_ptr<void> loadTexture(const std::string& dataRoot, const std::string& name, const json& def,

@@ -2,17 +2,20 @@
 
 #include <cmath>
 
+#include "game/terrain/VectorEx.h"
+
 namespace game {
 
 TouchLineOverlapCheck::TouchLineOverlapCheck(eng::Vec2 p1, eng::Vec2 p2)
 {
+    // The same implicit line as the clip geometry's, plus the cell allowance.
+    const VectorEx::Line line(p1, p2);
+    a = line.a;
+    b = line.b;
+    c = line.c;
+    angle = line.angle;
     const float dx = p2.x - p1.x;
     const float dy = p2.y - p1.y;
-    const float len = std::sqrt(dx * dx + dy * dy);
-    a = -dy / len;
-    b = dx / len;
-    c = -(p1.x * a + p1.y * b);
-    angle = std::atan2(-a, b) * eng::kRadToDeg;
     // A horizontal move divides by zero on purpose: the infinite slope takes the
     // second branch like any rising one.
     const float phi = dx / dy < 0.0f ? angle : -angle;
