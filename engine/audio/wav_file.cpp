@@ -15,17 +15,17 @@ namespace eng {
 namespace {
 
 // Runs decoded WAV data through an SDL_AudioStream to float at the mixer's rate.
-std::vector<float> convertToMixFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, int outChannels) {
+std::vector<float> convertToMixFormat(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length, int outChannels) {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels), kMixSampleRate);
+        SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels), kMixSampleRate);
     if (!stream) return {};
     // The resampler holds back the last few hundred input frames even when flushed,
     // so feed silence behind the data and cut the output to the converted length.
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    const std::vector<Uint8> padding(static_cast<size_t>(frameBytes) * 2048, spec.format == AUDIO_U8 ? 0x80 : 0);
+    const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    const std::vector<Uint8> padding(static_cast<size_t>(frameBytes) * 2048, wavFormat.format == AUDIO_U8 ? 0x80 : 0);
     const size_t inputFrames = frameBytes > 0 ? length / static_cast<Uint32>(frameBytes) : 0;
     const size_t wantedSamples =
-        static_cast<size_t>(std::llround(static_cast<double>(inputFrames) * kMixSampleRate / spec.freq)) *
+        static_cast<size_t>(std::llround(static_cast<double>(inputFrames) * kMixSampleRate / wavFormat.freq)) *
         static_cast<size_t>(outChannels);
 
     std::vector<float> samples;
@@ -48,15 +48,15 @@ std::shared_ptr<AudioClip> loadFromRw(SDL_RWops* rw, std::string name) {
         logWarning("Audio: cannot open '" + name + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) {
         logWarning("Audio: cannot read WAV '" + name + "': " + SDL_GetError());
         return nullptr;
     }
-    const int outChannels = spec.channels == 1 ? 1 : 2;
-    std::vector<float> samples = convertToMixFormat(spec, data, length, outChannels);
+    const int outChannels = wavFormat.channels == 1 ? 1 : 2;
+    std::vector<float> samples = convertToMixFormat(wavFormat, data, length, outChannels);
     SDL_FreeWAV(data);
     if (samples.empty() && length > 0) {
         logWarning("Audio: cannot convert WAV '" + name + "': " + SDL_GetError());
