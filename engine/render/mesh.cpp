@@ -66,6 +66,21 @@ void Mesh::setVertices(std::vector<Vec3> vertices) {
     touch();
 }
 
+void Mesh::assignVertices(std::span<const Vec3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    touch();
+}
+
+void Mesh::assignUvs(std::span<const Vec2> uvs) {
+    uvs_.assign(uvs.begin(), uvs.end());
+    touch();
+}
+
+void Mesh::assignTriangles(std::span<const std::int32_t> indices) {
+    triangles_.assign(indices.begin(), indices.end());
+    touch();
+}
+
 void Mesh::setUvs(std::vector<Vec2> uvs) {
     uvs_ = std::move(uvs);
     touch();
@@ -87,7 +102,9 @@ void Mesh::setTriangles(std::vector<std::uint32_t> indices) {
 }
 
 void Mesh::recalculateNormals() {
-    std::vector<Vec3> sums(vertices_.size(), Vec3(0.0f));
+    // Summed in place: a mesh rebuilt on every cut keeps its normal storage.
+    std::vector<Vec3>& sums = normals_;
+    sums.assign(vertices_.size(), Vec3(0.0f));
     const std::size_t whole = triangles_.size() - triangles_.size() % 3;
     for (std::size_t i = 0; i < whole; i += 3) {
         const std::uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -104,7 +121,6 @@ void Mesh::recalculateNormals() {
         const float length = glm::length(n);
         n = length > 1e-12f ? n / length : Vec3(0.0f, 0.0f, -1.0f);
     }
-    normals_ = std::move(sums);
     touch();
 }
 

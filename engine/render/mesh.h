@@ -3,6 +3,7 @@
 // normals and 32-bit triangle indices. Every change bumps the version so the GPU
 // cache knows when to re-upload; the id ties the mesh to its GPU buffers.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -31,6 +32,10 @@ public:
     void setColors(std::vector<Color> colors);
     void setNormals(std::vector<Vec3> normals);
     void setTriangles(std::vector<std::uint32_t> indices);
+    // Copies into the mesh's own storage, keeping its capacity: for meshes rebuilt often.
+    void assignVertices(std::span<const Vec3> vertices);
+    void assignUvs(std::span<const Vec2> uvs);
+    void assignTriangles(std::span<const std::int32_t> indices); // every index must be >= 0
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec2>& uvs() const { return uvs_; }

@@ -22,11 +22,10 @@ void DestructibleBlock::UpdateGeometryWithMoreVertices(const PolygonSet& inPolyg
                                                        float depth) {
     geometry_.UpdateGeometryWithMoreVertices(inPolygons, width, height, depth);
     if (mesh) {
-        mesh->clear();
-        mesh->setVertices(geometry_.vertices);
-        mesh->setUvs(geometry_.uvs);
-        indexScratch_.assign(geometry_.triangles.begin(), geometry_.triangles.end());
-        mesh->setTriangles(indexScratch_);
+        mesh->clear(); // keeps the arrays' capacity
+        mesh->assignVertices(geometry_.vertices);
+        mesh->assignUvs(geometry_.uvs);
+        mesh->assignTriangles(geometry_.triangles);
         mesh->recalculateNormals();
     }
     UpdateColliders(geometry_.edges);

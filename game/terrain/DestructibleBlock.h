@@ -27,7 +27,6 @@ public:
 
 private:
     BlockGeometry geometry_;
-    std::vector<std::uint32_t> indexScratch_;
 };
 
 } // namespace game
