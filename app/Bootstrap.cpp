@@ -82,27 +82,21 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
 
 namespace {
 // Tells the UI the drawable size before it reads the frame's pointer input.
+// Added before the UI system, so its input phase runs first.
 class ScreenSizeSync final : public eng::SceneSystem {
 public:
-    ScreenSizeSync(eng::UiEventSystem*& ui, eng::RenderSystem*& render) : ui_(ui), render_(render) {}
-    void processInput(eng::Scene&) override { ui_->setScreenSize(render_->screenSize()); }
-
-private:
-    eng::UiEventSystem*& ui_;
-    eng::RenderSystem*& render_;
+    void processInput(eng::Scene& scene) override {
+        scene.system<eng::UiEventSystem>()->setScreenSize(scene.system<eng::RenderSystem>()->screenSize());
+    }
 };
 } // namespace
 
 void prepareScene(eng::Scene& scene, const Content& content) {
-    static eng::UiEventSystem* uiSlot = nullptr;
-    static eng::RenderSystem* renderSlot = nullptr;
     scene.addSystem<eng::AudioSystem>();
-    scene.addSystem<ScreenSizeSync>(uiSlot, renderSlot);
+    scene.addSystem<ScreenSizeSync>();
     auto* ui = scene.addSystem<eng::UiEventSystem>();
     auto* physics = scene.addSystem<eng::PhysicsSystem>();
     auto* render = scene.addSystem<eng::RenderSystem>();
-    uiSlot = ui;
-    renderSlot = render;
     // A press that no UI takes goes to the collider under it, on the plane of the ground.
     ui->setWorldPicker([&scene, physics, render](eng::Vec2 pixel) -> eng::SceneObject* {
         eng::CameraComponent* camera = eng::CameraComponent::findMain(scene);

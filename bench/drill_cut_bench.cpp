@@ -20,7 +20,7 @@ class DrillCircle : public game::IClip {
 public:
     eng::Vec2 center{5.0f, 10.5f};
     float radius = 1.2f;
-    long cellsAccepted = 0;
+    mutable long cellsAccepted = 0; // counted by the const overlap test
     game::ClipBounds GetBounds() const override { return game::CircleBounds(center, radius); }
     const game::Polygon& GetVertices() override {
         game::BuildCircleOutline(center, radius, 10, outline_);
@@ -28,7 +28,7 @@ public:
     }
     bool CheckBlockOverlapping(eng::Vec2 p, float size) const override {
         bool hit = game::CircleOverlapsCell(center, radius, p, size);
-        if (hit) ++const_cast<DrillCircle*>(this)->cellsAccepted;
+        if (hit) ++cellsAccepted;
         return hit;
     }
 

@@ -22,6 +22,16 @@ void applyEnd(SceneObject& object, const Tweener::Tween& t) {
     }
 }
 
+Tweener::Tween makeTween(Tweener::Kind kind, Vec3 from, Vec3 to, float seconds, TweenDone onComplete) {
+    Tweener::Tween t;
+    t.kind = kind;
+    t.from = from;
+    t.to = to;
+    t.seconds = seconds;
+    t.onComplete = std::move(onComplete);
+    return t;
+}
+
 TweenHandle begin(SceneObject& object, Tweener::Tween tween) {
     if (!(tween.seconds > 0.0f)) {
         // Applies inside the call, and wins over anything running on that property.
@@ -55,44 +65,25 @@ void TweenHandle::cancel() {
 }
 
 TweenHandle tweenMove(SceneObject& object, Vec3 worldTarget, float seconds, TweenDone onComplete) {
-    Tweener::Tween t;
-    t.kind = Tweener::Kind::MoveWorld;
-    t.from = object.position();
-    t.to = worldTarget;
-    t.seconds = seconds;
-    t.onComplete = std::move(onComplete);
-    return begin(object, std::move(t));
+    return begin(object, makeTween(Tweener::Kind::MoveWorld, object.position(), worldTarget, seconds,
+                                   std::move(onComplete)));
 }
 
 TweenHandle tweenMoveLocal(SceneObject& object, Vec3 localTarget, float seconds, TweenDone onComplete) {
-    Tweener::Tween t;
-    t.kind = Tweener::Kind::MoveLocal;
-    t.from = object.localPosition();
-    t.to = localTarget;
-    t.seconds = seconds;
-    t.onComplete = std::move(onComplete);
-    return begin(object, std::move(t));
+    return begin(object, makeTween(Tweener::Kind::MoveLocal, object.localPosition(), localTarget, seconds,
+                                   std::move(onComplete)));
 }
 
 TweenHandle tweenFollow(SceneObject& object, SceneObject& target, float seconds, TweenDone onComplete) {
-    Tweener::Tween t;
-    t.kind = Tweener::Kind::Follow;
-    t.from = object.position();
-    t.to = target.position();
+    Tweener::Tween t =
+        makeTween(Tweener::Kind::Follow, object.position(), target.position(), seconds, std::move(onComplete));
     t.target.reset(&target);
-    t.seconds = seconds;
-    t.onComplete = std::move(onComplete);
     return begin(object, std::move(t));
 }
 
 TweenHandle tweenScale(SceneObject& object, float uniformScale, float seconds, TweenDone onComplete) {
-    Tweener::Tween t;
-    t.kind = Tweener::Kind::Scale;
-    t.from = object.localScale();
-    t.to = Vec3(uniformScale);
-    t.seconds = seconds;
-    t.onComplete = std::move(onComplete);
-    return begin(object, std::move(t));
+    return begin(object, makeTween(Tweener::Kind::Scale, object.localScale(), Vec3(uniformScale), seconds,
+                                   std::move(onComplete)));
 }
 
 void cancelTweens(SceneObject& object) {

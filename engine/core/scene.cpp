@@ -83,7 +83,11 @@ SceneObject* Scene::findByPath(std::string_view path) const {
     return found;
 }
 
-void Scene::registerComponent(Component* c) { components_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+    components_.push_back(c);
+    for (auto& [type, kind] : kinds_)
+        if (kind.matches(c)) kind.members.push_back(c);
+}
 
 void Scene::queueStart(Component* c) {
     if (c->started_ || c->inStartQueue_) return;
@@ -228,7 +232,7 @@ void Scene::runFrame(float realDeltaSeconds) {
     if (pendingLoad_ >= 0) {
         int index = pendingLoad_;
         pendingLoad_ = -1;
-        performLoad(index);
+        loadNow(index);
     }
 }
 
@@ -241,6 +245,10 @@ void Scene::destroyComponentNow(Component* c) {
     c->sequences_.clear();
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
+    for (auto& [type, kind] : kinds_) {
+        auto member = std::find(kind.members.begin(), kind.members.end(), c);
+        if (member != kind.members.end()) kind.members.erase(member);
+    }
     componentsDirty_ = true;
 }
 
@@ -282,33 +290,21 @@ void Scene::flushDestroyed() {
     }
 }
 
-void Scene::performLoad(int buildIndex) {
+bool Scene::loadNow(int buildIndex) {
+    if (!builder_) {
+        logError("Scene load " + std::to_string(buildIndex) + " requested but no scene builder is set");
+        return false;
+    }
     std::vector<SceneObject*> doomed;
     for (SceneObject* r : roots_)
         if (!r->keepAcrossLoads_) doomed.push_back(r);
     for (SceneObject* r : doomed) destroy(r);
     flushDestroyed();
     startQueue_.clear();
-    if (!builder_) {
-        logError("Scene load " + std::to_string(buildIndex) + " requested but no scene builder is set");
-        return;
-    }
-    buildIndex_ = buildIndex;
-    ++loadCount_;
-    if (!builder_(*this, buildIndex)) logError("Scene " + std::to_string(buildIndex) + " could not be loaded");
-    for (auto& s : systems_) s->sceneLoaded(*this);
-}
-
-bool Scene::loadNow(int buildIndex) {
-    if (!builder_) return false;
-    std::vector<SceneObject*> doomed;
-    for (SceneObject* r : roots_)
-        if (!r->keepAcrossLoads_) doomed.push_back(r);
-    for (SceneObject* r : doomed) destroy(r);
-    flushDestroyed();
     buildIndex_ = buildIndex;
     ++loadCount_;
     bool ok = builder_(*this, buildIndex);
+    if (!ok) logError("Scene " + std::to_string(buildIndex) + " could not be loaded");
     for (auto& s : systems_) s->sceneLoaded(*this);
     return ok;
 }

@@ -105,11 +105,19 @@ private:
     void destroyComponentNow(Component* c);
     void runPhysicsStep();
     void runSequences();
-    void performLoad(int buildIndex);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_; // every live component, in creation order
+    // The components of each kind asked for by findComponent(s), kept current as
+    // components come and go, so those lookups never scan the whole scene.
+    struct KindIndex {
+        bool (*matches)(Component*);
+        std::vector<Component*> members; // creation order
+    };
+    template <class T>
+    const std::vector<Component*>& componentsOfKind() const;
+    mutable std::unordered_map<std::type_index, KindIndex> kinds_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -128,19 +136,31 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& Scene::componentsOfKind() const {
+    auto it = kinds_.find(std::type_index(typeid(T)));
+    if (it == kinds_.end()) {
+        KindIndex kind{[](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, {}};
+        for (Component* c : components_)
+            if (c && kind.matches(c)) kind.members.push_back(c);
+        it = kinds_.emplace(std::type_index(typeid(T)), std::move(kind)).first;
+    }
+    return it->second.members;
+}
+
+template <class T>
 T* Scene::findComponent() const {
-    for (Component* c : components_)
-        if (c && !c->isBeingDestroyed() && c->object().shownInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (Component* c : componentsOfKind<T>())
+        if (!c->isBeingDestroyed() && c->object().shownInHierarchy()) return static_cast<T*>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::findComponents() const {
+    const std::vector<Component*>& members = componentsOfKind<T>();
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c && !c->isBeingDestroyed())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(members.size());
+    for (Component* c : members)
+        if (!c->isBeingDestroyed()) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -37,7 +37,7 @@ void GameMultiLang::LoadLanguage() {
     loaded_ = lang;
     if (prefs.getInt(kLanguageIndexKey, -1) == -1) prefs.setInt(kLanguageIndexKey, 0);
 
-    auto text = isPlainLanguageName(lang) ? eng::Resources::loadText("Languages/" + lang) : std::nullopt;
+    auto text = eng::Resources::loadText("Languages/" + lang);
     if (!text) {
         eng::logError("Language file 'Languages/" + lang + "' not found");
         return;

@@ -36,9 +36,13 @@ void MoneyScript::onStart() {
     showBalance();
 }
 
-void MoneyScript::getMoreMoney(std::int32_t moneyAmount, bool GetMoney) {
+void MoneyScript::credit(std::int32_t moneyAmount) {
     Stores::preferences().setInt(kMoneyAmountKey, addSaturating(Balance(), moneyAmount));
     showBalance();
+}
+
+void MoneyScript::getMoreMoney(std::int32_t moneyAmount, bool GetMoney) {
+    credit(moneyAmount);
     if (moneyAmount <= 99 && !addMoney) {
         addMoney = true;
         startSequence(smallPulse());
@@ -60,10 +64,7 @@ bool MoneyScript::spendMoney(std::int32_t moneyAmount) {
     return true;
 }
 
-void MoneyScript::getMoneyBTN(std::int32_t moneyAmount) {
-    Stores::preferences().setInt(kMoneyAmountKey, addSaturating(Balance(), moneyAmount));
-    showBalance();
-}
+void MoneyScript::getMoneyBTN(std::int32_t moneyAmount) { credit(moneyAmount); }
 
 eng::Sequence MoneyScript::smallPulse() {
     if (textMoneyAnimator) textMoneyAnimator->setBool("Plus", true);

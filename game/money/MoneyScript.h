@@ -34,6 +34,7 @@ private:
     // Sums stop at the largest (or smallest) 32-bit balance instead of wrapping.
     static std::int32_t addSaturating(std::int32_t balance, std::int32_t amount);
     void showBalance();
+    void credit(std::int32_t moneyAmount); // adds to the stored balance and shows it
     eng::Sequence smallPulse();
     eng::Sequence largePulse();
     eng::Sequence magnetFlash();

@@ -135,6 +135,21 @@ TEST_F(Lifecycle, LookupsFindTheRightComponentsAndObjects) {
     EXPECT_EQ(scene.findWithTag("Player"), nullptr) << "only shown objects are found by tag";
 }
 
+TEST_F(Lifecycle, SceneWideLookupsFollowComponentsThatComeAndGo) {
+    auto* first = scene.createObject("a")->addComponent<Recorder>();
+    EXPECT_EQ(scene.findComponents<Recorder>(), std::vector<Recorder*>{first}); // the kind is indexed from here on
+    SceneObject* hidden = scene.createObject("b");
+    hidden->setShown(false);
+    auto* second = hidden->addComponent<Recorder>();
+    auto* third = scene.createObject("c")->addComponent<Recorder>();
+    EXPECT_EQ(scene.findComponents<Recorder>(), (std::vector<Recorder*>{first, second, third}));
+    scene.destroy(first);
+    EXPECT_EQ(scene.findComponent<Recorder>(), third) << "the first shown one, not one being destroyed";
+    scene.runFrame(0.02f);
+    EXPECT_EQ(scene.findComponents<Recorder>(), (std::vector<Recorder*>{second, third}));
+    EXPECT_EQ(scene.findComponent<Component>(), third) << "a base kind finds its derived components too";
+}
+
 TEST_F(Lifecycle, WorldTransformFollowsTheParent) {
     SceneObject* parent = scene.createObject("p");
     SceneObject* child = scene.createObject("c", parent);
