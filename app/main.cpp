@@ -18,10 +18,9 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
-    "                   [--seed N] [--data-dir DIR] [--size WxH] [--demo]\n"
-    "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
+const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
+                     "                   [--seed N] [--data-dir DIR] [--size WxH] [--demo]\n"
+                     "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
     std::printf("Ran %ld frames (%.1f s of game time) in %.2f s: %zu objects, %zu components, %ld physics steps\n",
@@ -76,9 +75,8 @@ int main(int argc, char** argv) {
     eng::GameLoop loop(scene);
     sandbox::ScriptedCarving carving;
     if (demo) {
-        loop.setBeforeFrame([&](long frame) {
-            carving.feed(scene.input(), frame, scene.system<eng::RenderSystem>()->screenSize());
-        });
+        loop.setBeforeFrame(
+            [&](long frame) { carving.feed(scene.input(), frame, scene.system<eng::RenderSystem>()->screenSize()); });
     }
 
     if (options->headless) {

@@ -52,7 +52,8 @@ void BM_PhysicsStep400Edges(benchmark::State& state) {
             const Vec2 corner{static_cast<float>(column), -static_cast<float>(row)};
             world.addEdge(terrain, cutOutline(corner, 0.5f, 4, 0.0f));
         }
-    const BodyId machine = world.createBody({.type = BodyType::Dynamic, .position = {10.0f, -10.0f}, .gravityScale = 0.0f});
+    const BodyId machine =
+        world.createBody({.type = BodyType::Dynamic, .position = {10.0f, -10.0f}, .gravityScale = 0.0f});
     world.addBox(machine, {0.4f, 0.3f});
     world.setContactHandler([](const eng::ContactEvent& event) { benchmark::DoNotOptimize(&event); });
     int tick = 0;

@@ -25,13 +25,11 @@ public:
     static constexpr float kRadius = 1.2f;
 
     ClipBounds GetBounds() const override { return CircleBounds(centre, kRadius); }
-    const Polygon& GetVertices() override
-    {
+    const Polygon& GetVertices() override {
         BuildCircleOutline(centre, kRadius, 10, outline);
         return outline;
     }
-    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override
-    {
+    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override {
         return CircleOverlapsCell(centre, kRadius, p, size);
     }
 
@@ -50,24 +48,23 @@ struct RecordedCut {
 class RecordingBlocks : public ITerrainBlocks {
 public:
     RecordingBlocks(const TerrainGrid& grid, const DrillClip& drill)
-        : grid_(grid), drill_(drill), blocks_(static_cast<std::size_t>(grid.blockCount()))
-    {
-    }
+        : grid_(grid), drill_(drill), blocks_(static_cast<std::size_t>(grid.blockCount())) {}
 
     void CreateBlock(std::int32_t) override {}
-    const PolygonSet& BlockPolygons(std::int32_t index) const override
-    {
-        cuts.push_back({index % grid_.resolutionX(), index / grid_.resolutionX(),
-                        blocks_[static_cast<std::size_t>(index)].polygons, drill_.outline, {}});
+    const PolygonSet& BlockPolygons(std::int32_t index) const override {
+        cuts.push_back({index % grid_.resolutionX(),
+                        index / grid_.resolutionX(),
+                        blocks_[static_cast<std::size_t>(index)].polygons,
+                        drill_.outline,
+                        {}});
         return blocks_[static_cast<std::size_t>(index)].polygons;
     }
-    void UpdateBlockGeometry(std::int32_t index, const PolygonSet& inPolygons) override
-    {
+    void UpdateBlockGeometry(std::int32_t index, const PolygonSet& inPolygons) override {
         if (!cuts.empty() && recording) {
             cuts.back().result = inPolygons;
         }
         blocks_[static_cast<std::size_t>(index)].UpdateGeometryWithMoreVertices(inPolygons, grid_.width(),
-                                                                               grid_.height(), 1.0f);
+                                                                                grid_.height(), 1.0f);
     }
 
     bool recording = false;
@@ -79,8 +76,7 @@ private:
     std::vector<BlockGeometry> blocks_;
 };
 
-const std::vector<RecordedCut>& drillSequence()
-{
+const std::vector<RecordedCut>& drillSequence() {
     static const std::vector<RecordedCut> sequence = [] {
         TerrainGrid grid(1.0f, 10, 10, 2.0f);
         DrillClip drill;
@@ -96,16 +92,13 @@ const std::vector<RecordedCut>& drillSequence()
     return sequence;
 }
 
-void reportPerDifference(benchmark::State& state, std::size_t differences)
-{
+void reportPerDifference(benchmark::State& state, std::size_t differences) {
     state.counters["differences"] = static_cast<double>(differences);
-    state.counters["per_difference"] = benchmark::Counter(static_cast<double>(differences),
-                                                          benchmark::Counter::kIsIterationInvariantRate
-                                                              | benchmark::Counter::kInvert);
+    state.counters["per_difference"] = benchmark::Counter(
+        static_cast<double>(differences), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_CutDifferenceClipper(benchmark::State& state)
-{
+void BM_CutDifferenceClipper(benchmark::State& state) {
     const auto& sequence = drillSequence();
     PolygonSet result;
     for (auto _ : state) {
@@ -127,8 +120,7 @@ public:
     Geos(const Geos&) = delete;
     Geos& operator=(const Geos&) = delete;
 
-    GEOSGeometry* ring(const Polygon& points) const
-    {
+    GEOSGeometry* ring(const Polygon& points) const {
         GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(context_, static_cast<unsigned>(points.size() + 1), 2);
         for (std::size_t i = 0; i <= points.size(); ++i) {
             const IntPoint& p = points[i % points.size()];
@@ -138,8 +130,7 @@ public:
         return GEOSGeom_createLinearRing_r(context_, sequence);
     }
 
-    GEOSGeometry* polygonSet(const PolygonSet& rings) const
-    {
+    GEOSGeometry* polygonSet(const PolygonSet& rings) const {
         std::vector<const Polygon*> outers;
         std::vector<const Polygon*> holes;
         for (const Polygon& r : rings) {
@@ -155,15 +146,14 @@ public:
                     inner.push_back(ring(*hole));
                 }
             }
-            polygons.push_back(GEOSGeom_createPolygon_r(context_, ring(*outer), inner.data(),
-                                                        static_cast<unsigned>(inner.size())));
+            polygons.push_back(
+                GEOSGeom_createPolygon_r(context_, ring(*outer), inner.data(), static_cast<unsigned>(inner.size())));
         }
         return GEOSGeom_createCollection_r(context_, GEOS_MULTIPOLYGON, polygons.data(),
                                            static_cast<unsigned>(polygons.size()));
     }
 
-    void readRing(const GEOSGeometry* ringGeometry, bool outer, PolygonSet& out) const
-    {
+    void readRing(const GEOSGeometry* ringGeometry, bool outer, PolygonSet& out) const {
         const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(context_, ringGeometry);
         unsigned size = 0;
         GEOSCoordSeq_getSize_r(context_, sequence, &size);
@@ -182,8 +172,7 @@ public:
         }
     }
 
-    void read(const GEOSGeometry* geometry, PolygonSet& out) const
-    {
+    void read(const GEOSGeometry* geometry, PolygonSet& out) const {
         const int parts = GEOSGetNumGeometries_r(context_, geometry);
         for (int i = 0; i < parts; ++i) {
             const GEOSGeometry* part = GEOSGetGeometryN_r(context_, geometry, i);
@@ -199,8 +188,7 @@ public:
     }
 
     // The cut as the terrain would do it with GEOS: convert, subtract, convert back.
-    bool difference(const PolygonSet& subject, const Polygon& clip, PolygonSet& result) const
-    {
+    bool difference(const PolygonSet& subject, const Polygon& clip, PolygonSet& result) const {
         result.clear();
         GEOSGeometry* subjectGeometry = polygonSet(subject);
         GEOSGeometry* clipGeometry = GEOSGeom_createPolygon_r(context_, ring(clip), nullptr, 0);
@@ -219,8 +207,7 @@ private:
     GEOSContextHandle_t context_;
 };
 
-double area(const PolygonSet& rings)
-{
+double area(const PolygonSet& rings) {
     double total = 0.0;
     for (const Polygon& r : rings) {
         total += ClipperLib::Area(r);
@@ -228,8 +215,7 @@ double area(const PolygonSet& rings)
     return total;
 }
 
-void BM_CutDifferenceGeos(benchmark::State& state)
-{
+void BM_CutDifferenceGeos(benchmark::State& state) {
     const auto& sequence = drillSequence();
     const Geos geos;
     PolygonSet result;
@@ -258,8 +244,7 @@ void BM_CutDifferenceGeos(benchmark::State& state)
 BENCHMARK(BM_CutDifferenceGeos)->Unit(benchmark::kMicrosecond);
 
 // A block in the middle of the drill's tunnel, rebuilt from its cut shape.
-void BM_BlockGeometry(benchmark::State& state)
-{
+void BM_BlockGeometry(benchmark::State& state) {
     const auto& sequence = drillSequence();
     const RecordedCut* typical = &sequence.front();
     std::size_t mostPoints = 0;

@@ -32,8 +32,10 @@ void buildWorkshop(eng::Scene& scene, int cards) {
             childLayout->anchorMin = {0.0f, static_cast<float>(part) / 3.0f};
             childLayout->anchorMax = {1.0f, static_cast<float>(part + 1) / 3.0f};
             childLayout->sizeDelta = eng::Vec2(0.0f);
-            if (part == 0) child->addComponent<eng::ImageView>();
-            else child->addComponent<eng::Label>()->text = part == 1 ? "Drill" : "1500";
+            if (part == 0)
+                child->addComponent<eng::ImageView>();
+            else
+                child->addComponent<eng::Label>()->text = part == 1 ? "Drill" : "1500";
         }
     }
 }

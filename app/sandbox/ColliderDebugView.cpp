@@ -31,21 +31,21 @@ void ColliderDebugView::onEnable() {
     auto* physics = scene().system<eng::PhysicsSystem>();
     if (!render || !physics) return;
     eng::Ref<ColliderDebugView> self(this);
-    render->setOverlaySubmitter([self, physics](eng::Scene&, eng::DrawTarget& target, const eng::Camera& camera,
-                                                eng::Vec2) {
-        if (!self || !self->visible) return;
-        for (const eng::ShapeOutline& outline : physics->debugOutlines()) {
-            eng::Color color = outline.trigger  ? eng::Color(0.3f, 0.9f, 1.0f, 0.9f)
-                               : outline.bodyType == eng::BodyType::Dynamic ? eng::Color(1.0f, 0.45f, 0.3f, 0.95f)
-                                                                            : eng::Color(0.4f, 1.0f, 0.45f, 0.95f);
-            size_t n = outline.points.size();
-            for (size_t i = 0; i + 1 < n + (outline.closed ? 1 : 0); ++i) {
-                eng::Vec3 a = camera.worldToScreen(eng::Vec3(outline.points[i], 0.0f));
-                eng::Vec3 b = camera.worldToScreen(eng::Vec3(outline.points[(i + 1) % n], 0.0f));
-                drawSegment(target, eng::Vec2(a), eng::Vec2(b), color);
+    render->setOverlaySubmitter(
+        [self, physics](eng::Scene&, eng::DrawTarget& target, const eng::Camera& camera, eng::Vec2) {
+            if (!self || !self->visible) return;
+            for (const eng::ShapeOutline& outline : physics->debugOutlines()) {
+                eng::Color color = outline.trigger               ? eng::Color(0.3f, 0.9f, 1.0f, 0.9f)
+                    : outline.bodyType == eng::BodyType::Dynamic ? eng::Color(1.0f, 0.45f, 0.3f, 0.95f)
+                                                                 : eng::Color(0.4f, 1.0f, 0.45f, 0.95f);
+                size_t n = outline.points.size();
+                for (size_t i = 0; i + 1 < n + (outline.closed ? 1 : 0); ++i) {
+                    eng::Vec3 a = camera.worldToScreen(eng::Vec3(outline.points[i], 0.0f));
+                    eng::Vec3 b = camera.worldToScreen(eng::Vec3(outline.points[(i + 1) % n], 0.0f));
+                    drawSegment(target, eng::Vec2(a), eng::Vec2(b), color);
+                }
             }
-        }
-    });
+        });
 }
 
 void ColliderDebugView::onDisable() {

@@ -25,7 +25,8 @@ void registerSandboxComponents(eng::ComponentRegistry& registry) {
 void registerSandboxTextures() {
     using eng::Color;
     eng::registerImageGenerator("crate", [](const nlohmann::json&) {
-        eng::Image img = eng::makeRoundedRect(128, 128, 18, Color(0.85f, 0.52f, 0.2f, 1), 10, Color(0.45f, 0.24f, 0.08f, 1));
+        eng::Image img =
+            eng::makeRoundedRect(128, 128, 18, Color(0.85f, 0.52f, 0.2f, 1), 10, Color(0.45f, 0.24f, 0.08f, 1));
         eng::Image band = eng::makeRoundedRect(96, 22, 8, Color(0.62f, 0.34f, 0.12f, 1));
         eng::blendOnto(img, band, 16, 53);
         return img;

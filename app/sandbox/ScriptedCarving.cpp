@@ -23,9 +23,12 @@ void ScriptedCarving::feed(eng::InputState& input, long frame, eng::Vec2 screen)
     if (frame < start || frame > kLastFrame) return;
     float t = static_cast<float>(frame - start) / static_cast<float>(kLastFrame - start);
     eng::Vec2 at = pathAt(t) * screen;
-    if (frame == start || frame == start + 98) input.pointerDown(at);
-    else if (frame == start + 97 || frame == kLastFrame) input.pointerUp(at);
-    else input.pointerMove(at);
+    if (frame == start || frame == start + 98)
+        input.pointerDown(at);
+    else if (frame == start + 97 || frame == kLastFrame)
+        input.pointerUp(at);
+    else
+        input.pointerMove(at);
 }
 
 } // namespace sandbox

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/core/json_record.h"
 #include "engine/anim/tween.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/json_record.h"
 
 namespace eng {
 

@@ -20,12 +20,15 @@ bool parseAnimProperty(const std::string& name, AnimProperty& out) {
 
 int animPropertyWidth(AnimProperty property) {
     switch (property) {
-    case AnimProperty::Position:
-    case AnimProperty::Scale:
-    case AnimProperty::Rotation: return 3;
-    case AnimProperty::Color: return 4;
-    case AnimProperty::Alpha:
-    case AnimProperty::Shown: return 1;
+        case AnimProperty::Position:
+        case AnimProperty::Scale:
+        case AnimProperty::Rotation:
+            return 3;
+        case AnimProperty::Color:
+            return 4;
+        case AnimProperty::Alpha:
+        case AnimProperty::Shown:
+            return 1;
     }
     return 1;
 }
@@ -47,7 +50,8 @@ Vec4 AnimTrack::sample(float t) const {
     if (t <= keys.front().time) return keys.front().packed;
     if (t >= keys.back().time) return keys.back().packed;
     // First key strictly after t; the one before it is at or before t.
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float time, const AnimKey& k) { return time < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float time, const AnimKey& k) { return time < k.time; });
     auto prev = next - 1;
     if (step) return prev->packed;
     float span = next->time - prev->time;
@@ -79,7 +83,7 @@ bool AnimClip::prepare(std::string& error) {
         std::string where = "track " + std::to_string(i) + " ('" + track.path + "' " + track.property + ")";
         if (!parseAnimProperty(track.property, track.kind)) {
             error = where + ": unknown property '" + track.property +
-                    "' (position, scale, rotation, color, alpha or shown)";
+                "' (position, scale, rotation, color, alpha or shown)";
             return false;
         }
         if (track.keys.empty()) {
@@ -95,7 +99,7 @@ bool AnimClip::prepare(std::string& error) {
             }
             if (key.value.size() != width) {
                 error = where + " key " + std::to_string(k) + ": 'value' must hold " + std::to_string(width) +
-                        (width == 1 ? " number" : " numbers");
+                    (width == 1 ? " number" : " numbers");
                 return false;
             }
             key.packed = Vec4(0.0f);
@@ -116,7 +120,8 @@ bool AnimClip::prepare(std::string& error) {
         }
         latest = std::max(latest, events[i].time);
     }
-    std::stable_sort(events.begin(), events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     duration_ = length > 0.0f ? length : latest;
     prepared_ = true;
     return true;

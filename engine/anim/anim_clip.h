@@ -48,7 +48,7 @@ struct AnimTrack {
 struct AnimEvent {
     float time = 0.0f;
     std::string name; // the event binding or handler it invokes (see Animator)
-    std::string arg;  // converted to the handler's argument kind when it is called directly
+    std::string arg; // converted to the handler's argument kind when it is called directly
     void describe(FieldVisitor& v);
 };
 

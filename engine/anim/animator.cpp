@@ -107,9 +107,11 @@ void Animator::build() {
             } else {
                 std::string error;
                 auto asset = Assets::instance().get(AssetTraits<AnimClip>::kind, state.clip, error);
-                if (asset) rs.clip = std::static_pointer_cast<const AnimClip>(asset);
-                else logError(where + ": state '" + state.name + "': clip '" + state.clip + "' cannot be had" +
-                              (error.empty() ? "" : ": " + error));
+                if (asset)
+                    rs.clip = std::static_pointer_cast<const AnimClip>(asset);
+                else
+                    logError(where + ": state '" + state.name + "': clip '" + state.clip + "' cannot be had" +
+                             (error.empty() ? "" : ": " + error));
             }
         }
         runtime_.push_back(std::move(rs));
@@ -202,29 +204,37 @@ void Animator::writeTracks(const AnimClip& clip, float t) {
         if (!target) continue;
         Vec4 v = track.sample(t);
         switch (track.kind) {
-        case AnimProperty::Position: target->setLocalPosition(Vec3(v)); break;
-        case AnimProperty::Scale: target->setLocalScale(Vec3(v)); break;
-        case AnimProperty::Rotation: target->setLocalEulerAngles(Vec3(v)); break;
-        case AnimProperty::Shown: target->setShown(v.x >= 0.5f); break;
-        case AnimProperty::Color:
-        case AnimProperty::Alpha: {
-            IColorTarget* colourable = nullptr;
-            for (auto& c : target->components())
-                if (!c->isBeingDestroyed() && (colourable = dynamic_cast<IColorTarget*>(c.get()))) break;
-            if (!colourable) {
-                if (warned_.insert("color:" + track.path).second)
-                    logWarning(object().path() + " (Animator): '" + track.path + "' has nothing with a colour");
+            case AnimProperty::Position:
+                target->setLocalPosition(Vec3(v));
+                break;
+            case AnimProperty::Scale:
+                target->setLocalScale(Vec3(v));
+                break;
+            case AnimProperty::Rotation:
+                target->setLocalEulerAngles(Vec3(v));
+                break;
+            case AnimProperty::Shown:
+                target->setShown(v.x >= 0.5f);
+                break;
+            case AnimProperty::Color:
+            case AnimProperty::Alpha: {
+                IColorTarget* colourable = nullptr;
+                for (auto& c : target->components())
+                    if (!c->isBeingDestroyed() && (colourable = dynamic_cast<IColorTarget*>(c.get()))) break;
+                if (!colourable) {
+                    if (warned_.insert("color:" + track.path).second)
+                        logWarning(object().path() + " (Animator): '" + track.path + "' has nothing with a colour");
+                    break;
+                }
+                if (track.kind == AnimProperty::Color) {
+                    colourable->setAnimatedColor(v);
+                } else {
+                    Color c = colourable->animatedColor();
+                    c.a = v.x;
+                    colourable->setAnimatedColor(c);
+                }
                 break;
             }
-            if (track.kind == AnimProperty::Color) {
-                colourable->setAnimatedColor(v);
-            } else {
-                Color c = colourable->animatedColor();
-                c.a = v.x;
-                colourable->setAnimatedColor(c);
-            }
-            break;
-        }
         }
     }
 }
@@ -233,11 +243,16 @@ namespace {
 HandlerArg convertArg(const std::string& text, HandlerArgKind kind) {
     try {
         switch (kind) {
-        case HandlerArgKind::None: return std::monostate{};
-        case HandlerArgKind::Bool: return text == "true" || text == "1";
-        case HandlerArgKind::Int: return text.empty() ? 0 : std::stoi(text);
-        case HandlerArgKind::Float: return text.empty() ? 0.0f : std::stof(text);
-        case HandlerArgKind::Text: return text;
+            case HandlerArgKind::None:
+                return std::monostate{};
+            case HandlerArgKind::Bool:
+                return text == "true" || text == "1";
+            case HandlerArgKind::Int:
+                return text.empty() ? 0 : std::stoi(text);
+            case HandlerArgKind::Float:
+                return text.empty() ? 0.0f : std::stof(text);
+            case HandlerArgKind::Text:
+                return text;
         }
     } catch (const std::exception&) {
         // A malformed number falls back to the handler's default argument.

@@ -16,7 +16,7 @@ public:
     // Moves on by dt seconds of clip time and appends the crossed events, in order.
     void advance(const AnimClip& clip, float dt, std::vector<AnimEvent>& crossed);
 
-    float time() const { return time_; }             // within the clip, 0..duration
+    float time() const { return time_; } // within the clip, 0..duration
     double playedSeconds() const { return played_; } // since the state was entered
     int completedPasses() const { return passes_; }
     // At least `fraction` of one pass has played (a once clip of zero length counts as played).

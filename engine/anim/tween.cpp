@@ -15,10 +15,16 @@ bool movesPosition(Tweener::Kind kind) { return kind != Tweener::Kind::Scale; }
 // The end value of a tween, applied at once.
 void applyEnd(SceneObject& object, const Tweener::Tween& t) {
     switch (t.kind) {
-    case Tweener::Kind::MoveWorld:
-    case Tweener::Kind::Follow: object.setPosition(t.to); break;
-    case Tweener::Kind::MoveLocal: object.setLocalPosition(t.to); break;
-    case Tweener::Kind::Scale: object.setLocalScale(t.to); break;
+        case Tweener::Kind::MoveWorld:
+        case Tweener::Kind::Follow:
+            object.setPosition(t.to);
+            break;
+        case Tweener::Kind::MoveLocal:
+            object.setLocalPosition(t.to);
+            break;
+        case Tweener::Kind::Scale:
+            object.setLocalScale(t.to);
+            break;
     }
 }
 
@@ -65,13 +71,14 @@ void TweenHandle::cancel() {
 }
 
 TweenHandle tweenMove(SceneObject& object, Vec3 worldTarget, float seconds, TweenDone onComplete) {
-    return begin(object, makeTween(Tweener::Kind::MoveWorld, object.position(), worldTarget, seconds,
-                                   std::move(onComplete)));
+    return begin(object,
+                 makeTween(Tweener::Kind::MoveWorld, object.position(), worldTarget, seconds, std::move(onComplete)));
 }
 
 TweenHandle tweenMoveLocal(SceneObject& object, Vec3 localTarget, float seconds, TweenDone onComplete) {
-    return begin(object, makeTween(Tweener::Kind::MoveLocal, object.localPosition(), localTarget, seconds,
-                                   std::move(onComplete)));
+    return begin(
+        object,
+        makeTween(Tweener::Kind::MoveLocal, object.localPosition(), localTarget, seconds, std::move(onComplete)));
 }
 
 TweenHandle tweenFollow(SceneObject& object, SceneObject& target, float seconds, TweenDone onComplete) {
@@ -82,8 +89,9 @@ TweenHandle tweenFollow(SceneObject& object, SceneObject& target, float seconds,
 }
 
 TweenHandle tweenScale(SceneObject& object, float uniformScale, float seconds, TweenDone onComplete) {
-    return begin(object, makeTween(Tweener::Kind::Scale, object.localScale(), Vec3(uniformScale), seconds,
-                                   std::move(onComplete)));
+    return begin(
+        object,
+        makeTween(Tweener::Kind::Scale, object.localScale(), Vec3(uniformScale), seconds, std::move(onComplete)));
 }
 
 void cancelTweens(SceneObject& object) {
@@ -114,10 +122,18 @@ void Tweener::cancelProperty(Kind kind) {
 
 void Tweener::apply(Tween& t, float eased) {
     switch (t.kind) {
-    case Kind::MoveWorld: object().setPosition(glm::mix(t.from, t.to, eased)); break;
-    case Kind::MoveLocal: object().setLocalPosition(glm::mix(t.from, t.to, eased)); break;
-    case Kind::Follow: object().setPosition(glm::mix(t.from, t.to, eased)); break;
-    case Kind::Scale: object().setLocalScale(glm::mix(t.from, t.to, eased)); break;
+        case Kind::MoveWorld:
+            object().setPosition(glm::mix(t.from, t.to, eased));
+            break;
+        case Kind::MoveLocal:
+            object().setLocalPosition(glm::mix(t.from, t.to, eased));
+            break;
+        case Kind::Follow:
+            object().setPosition(glm::mix(t.from, t.to, eased));
+            break;
+        case Kind::Scale:
+            object().setLocalScale(glm::mix(t.from, t.to, eased));
+            break;
     }
 }
 

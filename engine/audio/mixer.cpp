@@ -25,9 +25,9 @@ struct Mixer::SourceSlot {
     bool alive = false;
     SourceSettings settings;
     bool playing = false;
-    double position = 0.0;     // in frames of the clip
-    float appliedGain = 0.0f;  // the gain actually used, gliding towards the target
-    bool gainPrimed = false;   // a fresh start uses its target gain at once
+    double position = 0.0; // in frames of the clip
+    float appliedGain = 0.0f; // the gain actually used, gliding towards the target
+    bool gainPrimed = false; // a fresh start uses its target gain at once
 };
 
 Mixer::Mixer(std::string rootName) {
@@ -115,9 +115,7 @@ Mixer::SourceSlot* Mixer::resolve(SourceHandle source) {
     return slot.alive && slot.generation == source.generation ? &slot : nullptr;
 }
 
-const Mixer::SourceSlot* Mixer::resolve(SourceHandle source) const {
-    return const_cast<Mixer*>(this)->resolve(source);
-}
+const Mixer::SourceSlot* Mixer::resolve(SourceHandle source) const { return const_cast<Mixer*>(this)->resolve(source); }
 
 SourceHandle Mixer::createSource(SourceSettings settings) {
     std::lock_guard lock(mutex_);

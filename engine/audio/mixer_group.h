@@ -27,7 +27,7 @@ private:
     std::string path_;
     MixerGroup* parent_;
     std::vector<MixerGroup*> children_;
-    size_t index_;         // position in the mixer's group table; parents come first
+    size_t index_; // position in the mixer's group table; parents come first
     float volumeDb_ = 0.0f; // guarded by the mixer's lock
 };
 

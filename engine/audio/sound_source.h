@@ -19,8 +19,8 @@ struct SourceHandle {
 
 struct SourceSettings {
     std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;        // 0..1
-    float pitch = 1.0f;         // playback speed factor, by resampling
+    float volume = 1.0f; // 0..1
+    float pitch = 1.0f; // playback speed factor, by resampling
     bool loop = false;
     MixerGroup* output = nullptr; // the mixer's root when unset
 };

@@ -30,7 +30,8 @@ float NoiseSource::next() {
             pink_[3] = 0.86650f * pink_[3] + w * 0.3104856f;
             pink_[4] = 0.55000f * pink_[4] + w * 0.5329522f;
             pink_[5] = -0.7616f * pink_[5] - w * 0.0168980f;
-            const float value = pink_[0] + pink_[1] + pink_[2] + pink_[3] + pink_[4] + pink_[5] + pink_[6] + w * 0.5362f;
+            const float value =
+                pink_[0] + pink_[1] + pink_[2] + pink_[3] + pink_[4] + pink_[5] + pink_[6] + w * 0.5362f;
             pink_[6] = w * 0.115926f;
             return std::clamp(value * 0.16f, -1.0f, 1.0f);
         }

@@ -8,7 +8,7 @@ namespace eng::synth {
 
 enum class NoiseColor {
     White, // flat spectrum: hiss
-    Pink,  // -3 dB per octave: rain, wind
+    Pink, // -3 dB per octave: rain, wind
     Brown, // -6 dB per octave: rumble
 };
 

@@ -44,7 +44,8 @@ float Oscillator::next(float hz) {
             value = 2.0f * phase_ - 1.0f - polyBlep(phase_, increment);
             break;
         case Waveform::Square:
-            value = (phase_ < 0.5f ? 1.0f : -1.0f) + polyBlep(phase_, increment) - polyBlep(wrap(phase_ + 0.5f), increment);
+            value =
+                (phase_ < 0.5f ? 1.0f : -1.0f) + polyBlep(phase_, increment) - polyBlep(wrap(phase_ + 0.5f), increment);
             break;
         case Waveform::Triangle:
             // Only its slope jumps, so its harmonics fall fast enough without band-limiting.

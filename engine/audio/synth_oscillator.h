@@ -10,7 +10,7 @@ namespace eng::synth {
 enum class Waveform { Sine, Square, Saw, Triangle };
 
 enum class SweepShape {
-    Linear,      // equal hertz per second
+    Linear, // equal hertz per second
     Exponential, // equal musical interval per second: sounds even to the ear
 };
 

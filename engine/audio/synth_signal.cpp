@@ -63,7 +63,8 @@ float shortTermRms(const Signal& signal, float windowSeconds) {
     for (size_t i = 0; i < window; ++i) sum += static_cast<double>(signal[i]) * signal[i];
     double loudest = sum;
     for (size_t i = window; i < signal.size(); ++i) {
-        sum += static_cast<double>(signal[i]) * signal[i] - static_cast<double>(signal[i - window]) * signal[i - window];
+        sum +=
+            static_cast<double>(signal[i]) * signal[i] - static_cast<double>(signal[i - window]) * signal[i - window];
         loudest = std::max(loudest, sum);
     }
     return static_cast<float>(std::sqrt(std::max(0.0, loudest) / static_cast<double>(window)));

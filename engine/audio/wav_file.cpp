@@ -15,9 +15,10 @@ namespace eng {
 namespace {
 
 // Runs decoded WAV data through an SDL_AudioStream to float at the mixer's rate.
-std::vector<float> convertToMixFormat(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length, int outChannels) {
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels), kMixSampleRate);
+std::vector<float> convertToMixFormat(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length,
+                                      int outChannels) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                                                 static_cast<Uint8>(outChannels), kMixSampleRate);
     if (!stream) return {};
     // The resampler holds back the last few hundred input frames even when flushed,
     // so feed silence behind the data and cut the output to the converted length.
@@ -90,13 +91,13 @@ bool saveWavFile(const AudioClip& clip, const std::string& path) {
     file.write("RIFF", 4);
     writeLittleEndian(file, 36 + dataBytes, 4);
     file.write("WAVEfmt ", 8);
-    writeLittleEndian(file, 16, 4);                                // fmt chunk size
-    writeLittleEndian(file, 1, 2);                                 // PCM
+    writeLittleEndian(file, 16, 4); // fmt chunk size
+    writeLittleEndian(file, 1, 2); // PCM
     writeLittleEndian(file, channels, 2);
     writeLittleEndian(file, kMixSampleRate, 4);
-    writeLittleEndian(file, kMixSampleRate * channels * 2, 4);     // bytes per second
-    writeLittleEndian(file, channels * 2, 2);                      // bytes per frame
-    writeLittleEndian(file, 16, 2);                                // bits per sample
+    writeLittleEndian(file, kMixSampleRate * channels * 2, 4); // bytes per second
+    writeLittleEndian(file, channels * 2, 2); // bytes per frame
+    writeLittleEndian(file, 16, 2); // bits per sample
     file.write("data", 4);
     writeLittleEndian(file, dataBytes, 4);
     for (float sample : clip.samples()) {

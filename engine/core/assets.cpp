@@ -22,8 +22,7 @@ bool Assets::addDefinitions(const nlohmann::json& document, std::string& error) 
             error = "asset kind '" + kind + "' must hold an object of named definitions";
             return false;
         }
-        for (auto& [name, def] : entries.items())
-            definitions_[kind][name] = std::make_shared<nlohmann::json>(def);
+        for (auto& [name, def] : entries.items()) definitions_[kind][name] = std::make_shared<nlohmann::json>(def);
     }
     return true;
 }

@@ -35,14 +35,15 @@ struct AssetRef {
 
 template <class T>
 void FieldVisitor::operator()(const char* name, AssetRef<T>& ref) {
-    AssetSlot slot{AssetTraits<T>::kind, ref.name, [&ref](std::shared_ptr<void> p) { ref.ptr = std::static_pointer_cast<T>(p); }};
+    AssetSlot slot{AssetTraits<T>::kind, ref.name,
+                   [&ref](std::shared_ptr<void> p) { ref.ptr = std::static_pointer_cast<T>(p); }};
     visitAsset(name, slot);
 }
 
 class Assets {
 public:
     using Loader = std::function<std::shared_ptr<void>(const std::string& name, const nlohmann::json& definition,
-                                                      std::string& error)>;
+                                                       std::string& error)>;
     static Assets& instance();
 
     void registerKind(const std::string& kind, Loader loader);

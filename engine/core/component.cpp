@@ -51,10 +51,13 @@ namespace {
 bool waitIsOver(WaitRequest& w, const GameTime& t) {
     if (t.frameCount <= w.startedFrame) return false;
     switch (w.kind) {
-    case WaitKind::GameSeconds: return t.gameTime - w.startedAt >= w.seconds - 1e-5;
-    case WaitKind::RealSeconds: return t.realTime - w.startedAt >= w.seconds - 1e-5;
-    case WaitKind::NextFrame:
-    case WaitKind::None: return true;
+        case WaitKind::GameSeconds:
+            return t.gameTime - w.startedAt >= w.seconds - 1e-5;
+        case WaitKind::RealSeconds:
+            return t.realTime - w.startedAt >= w.seconds - 1e-5;
+        case WaitKind::NextFrame:
+        case WaitKind::None:
+            return true;
     }
     return true;
 }

@@ -65,7 +65,9 @@ struct RecordSlot {
 };
 
 template <class T>
-concept Record = requires(T t, FieldVisitor& v) { t.describe(v); };
+concept Record = requires(T t, FieldVisitor& v) {
+    t.describe(v);
+};
 
 class FieldVisitor {
 public:
@@ -99,8 +101,7 @@ public:
     void operator()(const char* name, CallList& v) { visitCalls(name, v); }
 
     template <class T>
-        requires(std::is_base_of_v<Component, T>)
-    void operator()(const char* name, Ref<T>& ref);
+    requires(std::is_base_of_v<Component, T>) void operator()(const char* name, Ref<T>& ref);
 
     template <class T>
     void operator()(const char* name, AssetRef<T>& ref);
@@ -131,13 +132,19 @@ public:
     void handler(const char* name, C* self, void (C::*method)(A)) {
         using Arg = std::decay_t<A>;
         HandlerSlot slot;
-        if constexpr (std::is_same_v<Arg, bool>) slot.argKind = HandlerArgKind::Bool;
-        else if constexpr (std::is_same_v<Arg, int>) slot.argKind = HandlerArgKind::Int;
-        else if constexpr (std::is_same_v<Arg, float>) slot.argKind = HandlerArgKind::Float;
-        else slot.argKind = HandlerArgKind::Text;
+        if constexpr (std::is_same_v<Arg, bool>)
+            slot.argKind = HandlerArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, int>)
+            slot.argKind = HandlerArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            slot.argKind = HandlerArgKind::Float;
+        else
+            slot.argKind = HandlerArgKind::Text;
         slot.call = [self, method](const HandlerArg& arg) {
-            if (const Arg* value = std::get_if<Arg>(&arg)) (self->*method)(*value);
-            else (self->*method)(Arg{});
+            if (const Arg* value = std::get_if<Arg>(&arg))
+                (self->*method)(*value);
+            else
+                (self->*method)(Arg{});
         };
         visitHandler(name, slot);
     }

@@ -45,7 +45,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) { reset(other.get()); }
+    Ref(const Ref<U>& other) {
+        reset(other.get());
+    }
 
     void reset(T* target = nullptr) { handle_ = target ? static_cast<const Object*>(target)->handle() : Handle{}; }
     T* get() const {

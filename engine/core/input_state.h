@@ -17,10 +17,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key {
-    Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, C, P, M, Tab,
-    Count
-};
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, C, P, M, Tab, Count };
 
 class InputState {
 public:

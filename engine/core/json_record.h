@@ -18,7 +18,8 @@ bool readJsonRecord(const nlohmann::json& object, const std::function<void(Field
 
 template <Record T>
 bool readJsonRecord(const nlohmann::json& object, T& record, std::string& error) {
-    return readJsonRecord(object, [&record](FieldVisitor& v) { record.describe(v); }, error);
+    return readJsonRecord(
+        object, [&record](FieldVisitor& v) { record.describe(v); }, error);
 }
 
 } // namespace eng

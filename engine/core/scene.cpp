@@ -137,7 +137,8 @@ void Scene::activate(const std::vector<SceneObject*>& roots) {
         SceneObject* o = r.get();
         if (!o) continue;
         o->activated_ = true;
-        if (o->shownInHierarchy()) activateObject(o);
+        if (o->shownInHierarchy())
+            activateObject(o);
         else {
             // Hidden: mark the subtree as alive so that showing it later creates it.
             std::vector<SceneObject*> stack{o};

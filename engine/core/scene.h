@@ -43,7 +43,7 @@ public:
     size_t componentCount() const;
     SceneObject* findWithTag(std::string_view tag) const; // first shown object with the tag
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    SceneObject* findByPath(std::string_view path) const;  // "/Root/Child"
+    SceneObject* findByPath(std::string_view path) const; // "/Root/Child"
     template <class T>
     T* findComponent() const; // first one on a shown object
     template <class T>

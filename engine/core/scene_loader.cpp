@@ -7,8 +7,8 @@
 #include <set>
 
 #include "engine/core/assets.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/color_text.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 
 struct PendingLink {
-    std::string where;  // object path and field, for messages
+    std::string where; // object path and field, for messages
     std::function<void(struct BuildContext&)> resolve;
 };
 
@@ -51,18 +51,25 @@ struct BuildContext {
 
 const char* typeNameOf(const json& v) {
     switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
-
 
 // Reads field values from one JSON object (or, for list elements, one JSON value).
 class Reader final : public FieldVisitor {
@@ -80,8 +87,7 @@ public:
     }
 
     void visit(const char* name, bool& v) override {
-        if (const json* j = take(name))
-            j->is_boolean() ? void(v = j->get<bool>()) : mismatch(name, "a boolean", *j);
+        if (const json* j = take(name)) j->is_boolean() ? void(v = j->get<bool>()) : mismatch(name, "a boolean", *j);
     }
     void visit(const char* name, int& v) override {
         if (const json* j = take(name))
@@ -91,8 +97,7 @@ public:
         if (const json* j = take(name)) j->is_number() ? void(v = j->get<float>()) : mismatch(name, "a number", *j);
     }
     void visit(const char* name, std::string& v) override {
-        if (const json* j = take(name))
-            j->is_string() ? void(v = j->get<std::string>()) : mismatch(name, "a text", *j);
+        if (const json* j = take(name)) j->is_string() ? void(v = j->get<std::string>()) : mismatch(name, "a text", *j);
     }
     void visit(const char* name, Vec2& v) override { readVector(name, &v.x, 2); }
     void visit(const char* name, Vec3& v) override { readVector(name, &v.x, 3); }
@@ -101,8 +106,9 @@ public:
         if (j && j->is_string()) {
             take(name);
             if (!parseHexColor(j->get<std::string>(), v))
-                ctx_.error(where_, "field '" + std::string(name) + "': '" + j->get<std::string>() +
-                                       "' is not a colour like #rrggbb or #rrggbbaa");
+                ctx_.error(where_,
+                           "field '" + std::string(name) + "': '" + j->get<std::string>() +
+                               "' is not a colour like #rrggbb or #rrggbbaa");
             return;
         }
         readVector(name, &v.x, 4);
@@ -129,8 +135,10 @@ public:
                                   SceneObject* o = ctx.lookup(target, where);
                                   if (!o) return;
                                   Component* c = slot.findOn(o);
-                                  if (!c) ctx.error(where, "'" + target + "' has no component of the field's kind");
-                                  else slot.assign(c);
+                                  if (!c)
+                                      ctx.error(where, "'" + target + "' has no component of the field's kind");
+                                  else
+                                      slot.assign(c);
                               }});
     }
 
@@ -155,9 +163,11 @@ public:
         std::string error;
         auto asset = Assets::instance().get(slot.kind, slot.name, error);
         if (!asset)
-            ctx_.error(where_, "field '" + std::string(name) + "': " + std::string(slot.kind) + " '" + slot.name +
-                                   "' cannot be loaded" + (error.empty() ? "" : ": " + error));
-        else slot.assign(asset);
+            ctx_.error(where_,
+                       "field '" + std::string(name) + "': " + std::string(slot.kind) + " '" + slot.name +
+                           "' cannot be loaded" + (error.empty() ? "" : ": " + error));
+        else
+            slot.assign(asset);
     }
 
     void visitList(const char* name, ListSlot& slot) override {
@@ -209,8 +219,9 @@ public:
                                           call.arg = convertArg(arg, slot.argKind);
                                           return;
                                       }
-                                      ctx.error(where, "unknown handler '" + call.handler + "' on '" + target + "'" +
-                                                           (component.empty() ? "" : " (" + component + ")"));
+                                      ctx.error(where,
+                                                "unknown handler '" + call.handler + "' on '" + target + "'" +
+                                                    (component.empty() ? "" : " (" + component + ")"));
                                   }});
         }
     }
@@ -218,11 +229,16 @@ public:
 private:
     static HandlerArg convertArg(const json& arg, HandlerArgKind kind) {
         switch (kind) {
-        case HandlerArgKind::None: return std::monostate{};
-        case HandlerArgKind::Bool: return arg.is_boolean() ? arg.get<bool>() : false;
-        case HandlerArgKind::Int: return arg.is_number() ? arg.get<int>() : 0;
-        case HandlerArgKind::Float: return arg.is_number() ? arg.get<float>() : 0.0f;
-        case HandlerArgKind::Text: return arg.is_string() ? arg.get<std::string>() : std::string();
+            case HandlerArgKind::None:
+                return std::monostate{};
+            case HandlerArgKind::Bool:
+                return arg.is_boolean() ? arg.get<bool>() : false;
+            case HandlerArgKind::Int:
+                return arg.is_number() ? arg.get<int>() : 0;
+            case HandlerArgKind::Float:
+                return arg.is_number() ? arg.get<float>() : 0.0f;
+            case HandlerArgKind::Text:
+                return arg.is_string() ? arg.get<std::string>() : std::string();
         }
         return std::monostate{};
     }
@@ -255,8 +271,8 @@ private:
         }
         for (size_t i = 0; i < n; ++i) {
             if (!(*j)[i].is_number()) {
-                ctx_.error(where_, "field '" + std::string(name) + "' must be a list of " + std::to_string(n) +
-                                       " numbers");
+                ctx_.error(where_,
+                           "field '" + std::string(name) + "' must be a list of " + std::to_string(n) + " numbers");
                 return;
             }
         }
@@ -273,8 +289,7 @@ private:
 bool readVec3(const json& o, const char* key, Vec3& out, BuildContext& ctx, const std::string& where) {
     auto it = o.find(key);
     if (it == o.end()) return false;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number()) {
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
         ctx.error(where, std::string("'") + key + "' must be a list of 3 numbers");
         return false;
     }
@@ -324,23 +339,28 @@ SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, 
     std::string path = parentPath + "/" + name;
     SceneObject* object = ctx.scene.createObject(name, parent);
 
-    static const std::set<std::string> known = {"name", "id", "tag", "shown", "position", "rotation",
-                                                "scale", "keepAcrossLoads", "components", "children"};
+    static const std::set<std::string> known = {
+        "name", "id", "tag", "shown", "position", "rotation", "scale", "keepAcrossLoads", "components", "children"};
     for (auto& [key, value] : o.items())
         if (!known.count(key)) ctx.error(path, "unknown object field '" + key + "'");
 
     if (auto it = o.find("id"); it != o.end()) {
-        if (!it->is_string()) ctx.error(path, "'id' must be a text");
+        if (!it->is_string())
+            ctx.error(path, "'id' must be a text");
         else if (!ctx.ids.emplace(it->get<std::string>(), object).second)
             ctx.error(path, "duplicate id '" + it->get<std::string>() + "'");
     }
     if (auto it = o.find("tag"); it != o.end()) {
-        if (it->is_string()) object->setTag(it->get<std::string>());
-        else ctx.error(path, "'tag' must be a text");
+        if (it->is_string())
+            object->setTag(it->get<std::string>());
+        else
+            ctx.error(path, "'tag' must be a text");
     }
     if (auto it = o.find("shown"); it != o.end()) {
-        if (it->is_boolean()) object->setShown(it->get<bool>());
-        else ctx.error(path, "'shown' must be a boolean");
+        if (it->is_boolean())
+            object->setShown(it->get<bool>());
+        else
+            ctx.error(path, "'shown' must be a boolean");
     }
     if (auto it = o.find("keepAcrossLoads"); it != o.end() && it->is_boolean() && it->get<bool>())
         object->keepAcrossLoads();
@@ -350,7 +370,8 @@ SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, 
     if (readVec3(o, "scale", v, ctx, path)) object->setLocalScale(v);
 
     if (auto it = o.find("components"); it != o.end()) {
-        if (!it->is_array()) ctx.error(path, "'components' must be a list");
+        if (!it->is_array())
+            ctx.error(path, "'components' must be a list");
         else {
             for (const json& cj : *it) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
@@ -365,8 +386,10 @@ SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, 
                 }
                 Component* c = object->addComponent(std::move(component));
                 if (auto e = cj.find("enabled"); e != cj.end()) {
-                    if (e->is_boolean()) c->setEnabled(e->get<bool>());
-                    else ctx.error(path + " (" + type + ")", "'enabled' must be a boolean");
+                    if (e->is_boolean())
+                        c->setEnabled(e->get<bool>());
+                    else
+                        ctx.error(path + " (" + type + ")", "'enabled' must be a boolean");
                 }
                 Reader reader(ctx, &cj, nullptr, path + " (" + type + ")");
                 c->describe(reader);
@@ -375,7 +398,8 @@ SceneObject* buildObject(BuildContext& ctx, const json& o, SceneObject* parent, 
         }
     }
     if (auto it = o.find("children"); it != o.end()) {
-        if (!it->is_array()) ctx.error(path, "'children' must be a list");
+        if (!it->is_array())
+            ctx.error(path, "'children' must be a list");
         else
             for (const json& child : *it) buildObject(ctx, child, object, path);
     }

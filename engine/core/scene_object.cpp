@@ -34,8 +34,10 @@ void SceneObject::setShown(bool shown) {
 void SceneObject::refreshShown(bool wasShown) {
     bool now = shownInHierarchy();
     if (now == wasShown || !activated_) return;
-    if (now) scene_->activateObject(this);
-    else scene_->deactivateObject(this);
+    if (now)
+        scene_->activateObject(this);
+    else
+        scene_->deactivateObject(this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
@@ -97,13 +99,17 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 void SceneObject::setPosition(Vec3 world) {
-    if (!parent_) setLocalPosition(world);
-    else setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(world, 1.0f)));
+    if (!parent_)
+        setLocalPosition(world);
+    else
+        setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(world, 1.0f)));
 }
 
 void SceneObject::setRotation(Quat world) {
-    if (!parent_) setLocalRotation(world);
-    else setLocalRotation(glm::inverse(parent_->rotation()) * world);
+    if (!parent_)
+        setLocalRotation(world);
+    else
+        setLocalRotation(glm::inverse(parent_->rotation()) * world);
 }
 
 void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(Quat(glm::radians(degrees))); }

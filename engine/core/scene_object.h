@@ -44,9 +44,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; ++poseVersion_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; ++poseVersion_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++poseVersion_; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++poseVersion_;
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        ++poseVersion_;
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++poseVersion_;
+    }
     void setLocalEulerAngles(Vec3 degrees);
     Vec3 localEulerAngles() const;
 
@@ -71,7 +80,7 @@ public:
     template <class T>
     T* getComponent() const;
     template <class T>
-    T* getComponentInParent() const;   // this object first, then its ancestors
+    T* getComponentInParent() const; // this object first, then its ancestors
     template <class T>
     T* getComponentInChildren() const; // this object first, then depth first
     template <class T>
@@ -157,8 +166,7 @@ std::vector<T*> SceneObject::getComponentsInChildren() const {
 }
 
 template <class T>
-    requires(std::is_base_of_v<Component, T>)
-void FieldVisitor::operator()(const char* name, Ref<T>& ref) {
+requires(std::is_base_of_v<Component, T>) void FieldVisitor::operator()(const char* name, Ref<T>& ref) {
     ComponentRefSlot slot{
         [](SceneObject* o) -> Component* { return o ? o->getComponent<T>() : nullptr; },
         [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },

@@ -6,9 +6,7 @@ namespace eng {
 
 namespace {
 
-bool lessThan(ShapeId a, ShapeId b) {
-    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-}
+bool lessThan(ShapeId a, ShapeId b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
 
 uint64_t pack(ShapeId id) { return (uint64_t{id.index} << 32) | id.generation; }
 
@@ -75,8 +73,10 @@ void ContactLedger::collect(const SideLookup& lookup, std::vector<ContactEvent>&
         }
         for (int s = 0; s < 2; ++s) {
             // Nobody is left to tell about this side's touch.
-            if (!alive[s]) pair.reported[s] = false;
-            else collectSide(pair, s, alive, out);
+            if (!alive[s])
+                pair.reported[s] = false;
+            else
+                collectSide(pair, s, alive, out);
         }
         if (!alive[0] || !alive[1]) pair.touchCount = 0;
         pair.touchedSinceCollect = false;
@@ -94,11 +94,15 @@ void ContactLedger::collectSide(Pair& pair, int self, const bool alive[2], std::
     const ContactEventType end = pair.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionEnd;
 
     if (touchingNow) {
-        if (!pair.reported[self]) emit(begin);
-        else if (!pair.trigger) emit(ContactEventType::CollisionContinue);
+        if (!pair.reported[self])
+            emit(begin);
+        else if (!pair.trigger)
+            emit(ContactEventType::CollisionContinue);
     } else if (pair.reported[self]) {
-        if (pair.known[other]) emit(end);
-        else pair.reported[self] = false; // never saw the partner alive: nothing to name
+        if (pair.known[other])
+            emit(end);
+        else
+            pair.reported[self] = false; // never saw the partner alive: nothing to name
     } else if (pair.touchedSinceCollect && alive[other]) {
         // Touched and parted within one step: still worth a begin and an end.
         emit(begin);
@@ -112,11 +116,16 @@ void ContactLedger::delivered(const ContactEvent& event) {
     Pair& pair = it->second;
     const int self = pair.shapes[0] == event.self.shape ? 0 : 1;
     switch (event.type) {
-    case ContactEventType::CollisionBegin:
-    case ContactEventType::TriggerEnter: pair.reported[self] = true; break;
-    case ContactEventType::CollisionEnd:
-    case ContactEventType::TriggerExit: pair.reported[self] = false; break;
-    case ContactEventType::CollisionContinue: break;
+        case ContactEventType::CollisionBegin:
+        case ContactEventType::TriggerEnter:
+            pair.reported[self] = true;
+            break;
+        case ContactEventType::CollisionEnd:
+        case ContactEventType::TriggerExit:
+            pair.reported[self] = false;
+            break;
+        case ContactEventType::CollisionContinue:
+            break;
     }
 }
 

@@ -49,7 +49,7 @@ private:
     struct Pair {
         ShapeId shapes[2];
         std::optional<ContactSide> known[2]; // last seen alive, for ends after destruction
-        bool reported[2] = {false, false};   // side has been told about the touch
+        bool reported[2] = {false, false}; // side has been told about the touch
         int touchCount = 0;
         bool touchedSinceCollect = false;
         bool trigger = false;

@@ -88,8 +88,8 @@ struct ShapeSlot {
     ShapeKind kind = ShapeKind::Box;
     ShapeDef def;
     std::vector<b2Fixture*> fixtures; // one per segment for edges
-    std::vector<Vec2> sourcePoints;   // edge points as given, in the shape's frame
-    std::vector<b2Vec2> bodyPoints;   // the same placed on the body, duplicates merged
+    std::vector<Vec2> sourcePoints; // edge points as given, in the shape's frame
+    std::vector<b2Vec2> bodyPoints; // the same placed on the body, duplicates merged
 };
 
 struct PhysicsWorld::Impl {
@@ -155,7 +155,8 @@ struct PhysicsWorld::Impl {
         slot.bodyPoints.clear();
         for (Vec2 point : points) {
             const b2Vec2 placed = b2Mul(rotation, toB2(point)) + offset;
-            if (!slot.bodyPoints.empty() && b2DistanceSquared(placed, slot.bodyPoints.back()) < kMinSegmentLengthSquared)
+            if (!slot.bodyPoints.empty() &&
+                b2DistanceSquared(placed, slot.bodyPoints.back()) < kMinSegmentLengthSquared)
                 continue;
             slot.bodyPoints.push_back(placed);
         }
@@ -667,25 +668,25 @@ std::vector<ShapeOutline> PhysicsWorld::debugOutlines() const {
         outline.trigger = slot.def.trigger;
         outline.awake = b->IsAwake();
         switch (slot.kind) {
-        case ShapeKind::Box: {
-            const auto* box = static_cast<const b2PolygonShape*>(slot.fixtures.front()->GetShape());
-            for (int i = 0; i < box->m_count; ++i) outline.points.push_back(fromB2(b2Mul(xf, box->m_vertices[i])));
-            outline.closed = true;
-            break;
-        }
-        case ShapeKind::Circle: {
-            const auto* circle = static_cast<const b2CircleShape*>(slot.fixtures.front()->GetShape());
-            const b2Vec2 centre = b2Mul(xf, circle->m_p);
-            for (int i = 0; i < kCircleOutlineSegments; ++i) {
-                const float turn = 2.0f * kPi * static_cast<float>(i) / kCircleOutlineSegments;
-                outline.points.push_back(fromB2(centre) + circle->m_radius * Vec2{std::cos(turn), std::sin(turn)});
+            case ShapeKind::Box: {
+                const auto* box = static_cast<const b2PolygonShape*>(slot.fixtures.front()->GetShape());
+                for (int i = 0; i < box->m_count; ++i) outline.points.push_back(fromB2(b2Mul(xf, box->m_vertices[i])));
+                outline.closed = true;
+                break;
             }
-            outline.closed = true;
-            break;
-        }
-        case ShapeKind::Edge:
-            for (const b2Vec2& point : slot.bodyPoints) outline.points.push_back(fromB2(b2Mul(xf, point)));
-            break;
+            case ShapeKind::Circle: {
+                const auto* circle = static_cast<const b2CircleShape*>(slot.fixtures.front()->GetShape());
+                const b2Vec2 centre = b2Mul(xf, circle->m_p);
+                for (int i = 0; i < kCircleOutlineSegments; ++i) {
+                    const float turn = 2.0f * kPi * static_cast<float>(i) / kCircleOutlineSegments;
+                    outline.points.push_back(fromB2(centre) + circle->m_radius * Vec2{std::cos(turn), std::sin(turn)});
+                }
+                outline.closed = true;
+                break;
+            }
+            case ShapeKind::Edge:
+                for (const b2Vec2& point : slot.bodyPoints) outline.points.push_back(fromB2(b2Mul(xf, point)));
+                break;
         }
         outlines.push_back(std::move(outline));
     });

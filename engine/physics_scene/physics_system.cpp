@@ -125,11 +125,21 @@ void PhysicsSystem::deliver(Scene&, const ContactEvent& event) {
             Component* c = components[i].get();
             if (!c->isActiveAndEnabled()) continue;
             switch (event.type) {
-            case ContactEventType::CollisionBegin: c->onCollisionBegin(collision); break;
-            case ContactEventType::CollisionContinue: c->onCollisionContinue(collision); break;
-            case ContactEventType::CollisionEnd: c->onCollisionEnd(collision); break;
-            case ContactEventType::TriggerEnter: c->onTriggerEnter(collision); break;
-            case ContactEventType::TriggerExit: c->onTriggerExit(collision); break;
+                case ContactEventType::CollisionBegin:
+                    c->onCollisionBegin(collision);
+                    break;
+                case ContactEventType::CollisionContinue:
+                    c->onCollisionContinue(collision);
+                    break;
+                case ContactEventType::CollisionEnd:
+                    c->onCollisionEnd(collision);
+                    break;
+                case ContactEventType::TriggerEnter:
+                    c->onTriggerEnter(collision);
+                    break;
+                case ContactEventType::TriggerExit:
+                    c->onTriggerExit(collision);
+                    break;
             }
         }
     }

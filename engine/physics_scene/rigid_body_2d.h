@@ -40,8 +40,8 @@ public:
     void addImpulse(Vec2 impulse);
 
     // Used by the physics system.
-    void pullPose();      // object moved by hand -> body
-    void pushPose();      // body -> object
+    void pullPose(); // object moved by hand -> body
+    void pushPose(); // body -> object
     void createBody();
 
 private:

@@ -29,7 +29,8 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--seed") {
-            if (!value(v) || !parseNumber(v, n) || n < 0) return error.empty() ? (error = "--seed needs a number", std::nullopt) : std::nullopt;
+            if (!value(v) || !parseNumber(v, n) || n < 0)
+                return error.empty() ? (error = "--seed needs a number", std::nullopt) : std::nullopt;
             o.seed = static_cast<unsigned long long>(n);
         } else if (arg == "--data-dir") {
             if (!value(v)) return std::nullopt;
@@ -38,17 +39,19 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
         } else if (arg == "--frames") {
-            if (!value(v) || !parseNumber(v, n) || n < 0) return error.empty() ? (error = "--frames needs a whole number", std::nullopt) : std::nullopt;
+            if (!value(v) || !parseNumber(v, n) || n < 0)
+                return error.empty() ? (error = "--frames needs a whole number", std::nullopt) : std::nullopt;
             o.frames = static_cast<int>(n);
         } else if (arg == "--dt") {
-            if (!value(v) || !parseNumber(v, n) || n <= 0) return error.empty() ? (error = "--dt needs a positive number", std::nullopt) : std::nullopt;
+            if (!value(v) || !parseNumber(v, n) || n <= 0)
+                return error.empty() ? (error = "--dt needs a positive number", std::nullopt) : std::nullopt;
             o.frameTime = static_cast<float>(n);
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             double w = 0, h = 0;
-            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w < 64 ||
-                h < 64) {
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64) {
                 error = "--size needs WIDTHxHEIGHT, at least 64x64";
                 return std::nullopt;
             }

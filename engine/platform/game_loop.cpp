@@ -49,7 +49,8 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
 
         if (frames >= 0 && frame + 1 >= frames) {
             if (!screenshotPath.empty()) {
-                if (window.renderer().writeScreenshot(screenshotPath)) logDebug("Screenshot written to " + screenshotPath);
+                if (window.renderer().writeScreenshot(screenshotPath))
+                    logDebug("Screenshot written to " + screenshotPath);
                 else {
                     logError("Could not write the screenshot " + screenshotPath);
                     exitCode = 1;
@@ -61,7 +62,8 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
 
         int target = scene_.time().targetFrameRate;
         if (frames < 0 && target > 0 && !scene_.time().verticalSync) {
-            auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            auto frameEnd =
+                last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
             auto left = frameEnd - Clock::now();
             if (left > std::chrono::milliseconds(1))
                 SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));

@@ -13,23 +13,56 @@ constexpr float kStickDeadZone = 0.2f;
 
 bool mapKey(SDL_Scancode code, Key& key) {
     switch (code) {
-    case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-    case SDL_SCANCODE_UP: key = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-    case SDL_SCANCODE_W: key = Key::W; return true;
-    case SDL_SCANCODE_A: key = Key::A; return true;
-    case SDL_SCANCODE_S: key = Key::S; return true;
-    case SDL_SCANCODE_D: key = Key::D; return true;
-    case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-    case SDL_SCANCODE_RETURN: key = Key::Enter; return true;
-    case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-    case SDL_SCANCODE_F11: key = Key::F11; return true;
-    case SDL_SCANCODE_C: key = Key::C; return true;
-    case SDL_SCANCODE_P: key = Key::P; return true;
-    case SDL_SCANCODE_M: key = Key::M; return true;
-    case SDL_SCANCODE_TAB: key = Key::Tab; return true;
-    default: return false;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_W:
+            key = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            key = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_RETURN:
+            key = Key::Enter;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_F11:
+            key = Key::F11;
+            return true;
+        case SDL_SCANCODE_C:
+            key = Key::C;
+            return true;
+        case SDL_SCANCODE_P:
+            key = Key::P;
+            return true;
+        case SDL_SCANCODE_M:
+            key = Key::M;
+            return true;
+        case SDL_SCANCODE_TAB:
+            key = Key::Tab;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -57,57 +90,59 @@ SdlInput::~SdlInput() {
 
 void SdlInput::handle(const SDL_Event& e, InputState& input, Vec2 scale, Vec2 drawable) {
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            input.pointerDown(Vec2(e.button.x, e.button.y) * scale);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointerMove(Vec2(e.motion.x, e.motion.y) * scale);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            input.pointerUp(Vec2(e.button.x, e.button.y) * scale);
-        break;
-    case SDL_FINGERDOWN: {
-        Vec2 p(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y);
-        if (primaryFinger_ < 0) {
-            primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-            input.pointerDown(p);
-        } else {
-            input.touches.push_back(Touch{static_cast<int>(input.touches.size() + 1), p, Vec2(0.0f), TouchPhase::Began});
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.pointerDown(Vec2(e.button.x, e.button.y) * scale);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointerMove(Vec2(e.motion.x, e.motion.y) * scale);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.pointerUp(Vec2(e.button.x, e.button.y) * scale);
+            break;
+        case SDL_FINGERDOWN: {
+            Vec2 p(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y);
+            if (primaryFinger_ < 0) {
+                primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
+                input.pointerDown(p);
+            } else {
+                input.touches.push_back(
+                    Touch{static_cast<int>(input.touches.size() + 1), p, Vec2(0.0f), TouchPhase::Began});
+            }
+            break;
         }
-        break;
-    }
-    case SDL_FINGERMOTION:
-        if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-            input.pointerMove(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
-        break;
-    case SDL_FINGERUP:
-        if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-            input.pointerUp(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
-            primaryFinger_ = -1;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
+                input.pointerMove(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
+                input.pointerUp(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
+                primaryFinger_ = -1;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (mapKey(e.key.keysym.scancode, key)) input.setKey(key, e.type == SDL_KEYDOWN);
+            break;
         }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        Key key;
-        if (mapKey(e.key.keysym.scancode, key)) input.setKey(key, e.type == SDL_KEYDOWN);
-        break;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
-                                          [&](SDL_GameController* c) {
-                                              bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) ==
-                                                          e.cdevice.which;
-                                              if (gone) SDL_GameControllerClose(c);
-                                              return gone;
-                                          }),
-                           controllers_.end());
-        break;
-    default: break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
+                                              [&](SDL_GameController* c) {
+                                                  bool gone = SDL_JoystickInstanceID(
+                                                                  SDL_GameControllerGetJoystick(c)) == e.cdevice.which;
+                                                  if (gone) SDL_GameControllerClose(c);
+                                                  return gone;
+                                              }),
+                               controllers_.end());
+            break;
+        default:
+            break;
     }
 }
 

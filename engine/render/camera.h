@@ -19,7 +19,7 @@ class Camera {
 public:
     ProjectionKind projection = ProjectionKind::Perspective;
     float fieldOfViewDegrees = 60.0f; // vertical, perspective only
-    float orthographicSize = 5.0f;    // half the visible height in world units
+    float orthographicSize = 5.0f; // half the visible height in world units
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
     Vec3 position{0.0f, 0.0f, -10.0f};
@@ -33,7 +33,7 @@ public:
     Vec3 up() const;
     Vec3 right() const;
 
-    Mat4 viewMatrix() const;       // world to GL eye space (eye looks down -z)
+    Mat4 viewMatrix() const; // world to GL eye space (eye looks down -z)
     Mat4 projectionMatrix() const; // eye space to clip space, depth -1..1
     Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 

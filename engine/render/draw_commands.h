@@ -52,8 +52,8 @@ struct UiRect {
 enum class ImageFill {
     None,
     Horizontal, // from the left edge
-    Vertical,   // from the bottom edge
-    Radial,     // clockwise from twelve o'clock
+    Vertical, // from the bottom edge
+    Radial, // clockwise from twelve o'clock
 };
 
 struct UiImage {

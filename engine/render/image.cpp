@@ -21,16 +21,13 @@
 namespace eng {
 
 Rgba8 toRgba8(const Color& color) {
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
 Color toColor(Rgba8 p) { return Color(p.r, p.g, p.b, p.a) / 255.0f; }
 
-Image::Image(int width, int height, Color fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+Image::Image(int width, int height, Color fill) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     const Rgba8 f = toRgba8(fill);
     bytes_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     for (std::size_t i = 0; i < bytes_.size(); i += 4) {

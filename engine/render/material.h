@@ -7,8 +7,8 @@
 namespace eng {
 
 enum class ShaderKind {
-    Lit,    // one directional light plus ambient; texture times colour
-    Unlit,  // texture times colour
+    Lit, // one directional light plus ambient; texture times colour
+    Unlit, // texture times colour
     Sprite, // unlit and alpha blended, drawn after the opaque world
 };
 

@@ -10,14 +10,8 @@ Mesh::Mesh() : id_(newResourceId()) {}
 Mesh::~Mesh() { releaseResourceId(id_); }
 
 Mesh::Mesh(const Mesh& other)
-    : id_(newResourceId()),
-      version_(other.version_),
-      dynamic_(other.dynamic_),
-      vertices_(other.vertices_),
-      uvs_(other.uvs_),
-      colors_(other.colors_),
-      normals_(other.normals_),
-      triangles_(other.triangles_) {}
+    : id_(newResourceId()), version_(other.version_), dynamic_(other.dynamic_), vertices_(other.vertices_),
+      uvs_(other.uvs_), colors_(other.colors_), normals_(other.normals_), triangles_(other.triangles_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
@@ -33,14 +27,9 @@ Mesh& Mesh::operator=(const Mesh& other) {
 }
 
 Mesh::Mesh(Mesh&& other) noexcept
-    : id_(std::exchange(other.id_, newResourceId())),
-      version_(std::exchange(other.version_, 0)),
-      dynamic_(other.dynamic_),
-      vertices_(std::move(other.vertices_)),
-      uvs_(std::move(other.uvs_)),
-      colors_(std::move(other.colors_)),
-      normals_(std::move(other.normals_)),
-      triangles_(std::move(other.triangles_)) {
+    : id_(std::exchange(other.id_, newResourceId())), version_(std::exchange(other.version_, 0)),
+      dynamic_(other.dynamic_), vertices_(std::move(other.vertices_)), uvs_(std::move(other.uvs_)),
+      colors_(std::move(other.colors_)), normals_(std::move(other.normals_)), triangles_(std::move(other.triangles_)) {
     other.clear();
 }
 

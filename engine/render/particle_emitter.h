@@ -15,17 +15,17 @@ struct FloatRange {
 };
 
 struct ParticleEmitterSettings {
-    int burstCount = 0;            // emitted at once by play()
-    float ratePerSecond = 0.0f;    // continuous emission while playing
-    float duration = 0.0f;         // seconds of continuous emission; 0 emits until stop()
+    int burstCount = 0; // emitted at once by play()
+    float ratePerSecond = 0.0f; // continuous emission while playing
+    float duration = 0.0f; // seconds of continuous emission; 0 emits until stop()
     FloatRange lifetime{1.0f, 1.0f};
     FloatRange speed{1.0f, 1.0f};
     Vec3 direction{0.0f, 1.0f, 0.0f};
     float coneHalfAngleDegrees = 0.0f; // spread around the direction
-    bool planar = true;                // spread stays in the xy plane (2D games)
-    float spawnRadius = 0.0f;          // particles start in a disc (planar) or ball around the origin
+    bool planar = true; // spread stays in the xy plane (2D games)
+    float spawnRadius = 0.0f; // particles start in a disc (planar) or ball around the origin
     Vec3 gravity{0.0f};
-    float drag = 0.0f;                 // fraction of velocity lost per second
+    float drag = 0.0f; // fraction of velocity lost per second
     Color startColor{1.0f};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float startSize = 0.1f;

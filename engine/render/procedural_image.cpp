@@ -9,8 +9,8 @@ namespace {
 
 std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     // Integer mixing (a lowbias32-style finaliser) for a stable lattice value.
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
-                      seed * 0xcb1ab31fu;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 16;
     h *= 0x7feb352du;
     h ^= h >> 15;
@@ -63,8 +63,8 @@ float fbm(Vec2 p, const FbmSettings& settings, int period) {
     float sum = 0.0f, amplitude = 1.0f, total = 0.0f, frequency = 1.0f;
     for (int octave = 0; octave < std::max(settings.octaves, 1); ++octave) {
         const int octavePeriod = period > 0 ? static_cast<int>(std::lround(period * frequency)) : 0;
-        sum += amplitude * valueNoise(p * frequency, settings.seed + static_cast<std::uint32_t>(octave) * 7919u,
-                                      octavePeriod);
+        sum += amplitude *
+            valueNoise(p * frequency, settings.seed + static_cast<std::uint32_t>(octave) * 7919u, octavePeriod);
         total += amplitude;
         amplitude *= settings.gain;
         frequency *= settings.lacunarity;

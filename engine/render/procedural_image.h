@@ -15,8 +15,8 @@ float valueNoise(Vec2 p, std::uint32_t seed, int period = 0);
 
 struct FbmSettings {
     int octaves = 4;
-    float lacunarity = 2.0f;  // frequency multiplier per octave
-    float gain = 0.5f;        // amplitude multiplier per octave
+    float lacunarity = 2.0f; // frequency multiplier per octave
+    float gain = 0.5f; // amplitude multiplier per octave
     std::uint32_t seed = 1;
 };
 // Fractal sum of value-noise octaves, normalised to 0..1.

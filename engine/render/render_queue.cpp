@@ -33,8 +33,8 @@ void RenderQueue::addMesh(MeshItem item) {
     opaque_.push_back(std::move(item));
 }
 
-void RenderQueue::addQuads(const std::vector<QuadVertex>& corners, TextureRef texture, BlendMode blend,
-                           int sortOrder, float depth) {
+void RenderQueue::addQuads(const std::vector<QuadVertex>& corners, TextureRef texture, BlendMode blend, int sortOrder,
+                           float depth) {
     if (corners.size() < 4) {
         return;
     }
@@ -53,8 +53,9 @@ void RenderQueue::addQuads(const std::vector<QuadVertex>& corners, TextureRef te
 void RenderQueue::sort() {
     // Grouping by shader then texture keeps state changes low; the sequence keeps ties stable.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
-        return std::tuple(a.sortOrder, static_cast<int>(a.material.shader), textureKey(a.material.texture), a.sequence) <
-               std::tuple(b.sortOrder, static_cast<int>(b.material.shader), textureKey(b.material.texture), b.sequence);
+        return std::tuple(a.sortOrder, static_cast<int>(a.material.shader), textureKey(a.material.texture),
+                          a.sequence) <
+            std::tuple(b.sortOrder, static_cast<int>(b.material.shader), textureKey(b.material.texture), b.sequence);
     });
     // Farther first, so nearer blended items cover them.
     std::sort(blended_.begin(), blended_.end(), [](const BlendedItem& a, const BlendedItem& b) {

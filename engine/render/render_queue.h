@@ -46,13 +46,13 @@ struct BlendedItem {
 struct UiItem {
     enum class Kind { Shape, PushClip, PopClip };
     Kind kind = Kind::Shape;
-    UiRect rect;          // shape geometry and colours
-    TextureRef texture;   // images and text
+    UiRect rect; // shape geometry and colours
+    TextureRef texture; // images and text
     Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     ImageFill fill = ImageFill::None;
     float fillAmount = 1.0f;
     bool fillFromEnd = false;
-    Vec4 clip{0.0f};      // x, y, width, height for PushClip
+    Vec4 clip{0.0f}; // x, y, width, height for PushClip
 };
 
 class RenderQueue {

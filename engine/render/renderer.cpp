@@ -101,7 +101,7 @@ struct Renderer::Impl {
 
     GLuint quadVao = 0, quadVertexBuffer = 0, quadIndexBuffer = 0;
     std::size_t quadVertexCapacity = 0; // bytes
-    std::size_t quadIndexCapacity = 0;  // quads
+    std::size_t quadIndexCapacity = 0; // quads
     GLuint uiVao = 0, uiVertexBuffer = 0;
     MultisampleTarget multisample;
 
@@ -249,7 +249,8 @@ void Renderer::Impl::drawUiItem(const UiItem& item) {
     }
     const UiRect& r = item.rect;
     const bool shadow = r.shadowColor.a > 0.0f;
-    const float expand = 1.0f + (shadow ? r.shadowSoftness + std::max(std::abs(r.shadowOffset.x), std::abs(r.shadowOffset.y)) : 0.0f);
+    const float expand =
+        1.0f + (shadow ? r.shadowSoftness + std::max(std::abs(r.shadowOffset.x), std::abs(r.shadowOffset.y)) : 0.0f);
     glUniform4f(uiProgram.uniform("uRect"), r.position.x, r.position.y, r.size.x, r.size.y);
     glUniform1f(uiProgram.uniform("uExpand"), expand);
     glUniform1f(uiProgram.uniform("uRotation"), r.rotationDegrees * kDegToRad);
@@ -286,7 +287,8 @@ void Renderer::Impl::addTextRuns(const UiText& text, const TextLayout& layout, V
         // Whole pixels keep glyphs crisp.
         item.rect.position = glm::round(origin + run.position + offset) - Vec2(static_cast<float>(outline));
         item.rect.size = Vec2(texture->width(), texture->height());
-        item.rect.fill = overrideColor != nullptr ? Color(Vec3(*overrideColor), overrideColor->a * span.color.a) : span.color;
+        item.rect.fill =
+            overrideColor != nullptr ? Color(Vec3(*overrideColor), overrideColor->a * span.color.a) : span.color;
         item.rect.shadowColor = Color(0.0f);
         queue.addUi(std::move(item));
     }
@@ -298,10 +300,11 @@ Renderer::Renderer(GraphicsDevice& device, const RendererSettings& settings)
     Impl& r = *impl_;
     device.makeCurrent();
     r.ready = r.meshProgram.build("mesh", gl::kMeshVertexShader, gl::kMeshFragmentShader) &&
-              r.quadProgram.build("quad", gl::kQuadVertexShader, gl::kQuadFragmentShader) &&
-              r.uiProgram.build("ui", gl::kUiVertexShader, gl::kUiFragmentShader);
+        r.quadProgram.build("quad", gl::kQuadVertexShader, gl::kQuadFragmentShader) &&
+        r.uiProgram.build("ui", gl::kUiVertexShader, gl::kUiFragmentShader);
     r.createQuadBuffers();
-    r.white = Texture::create(Image(1, 1, Color(1.0f)), TextureSettings{TextureFilter::Nearest, TextureWrap::Clamp, false});
+    r.white =
+        Texture::create(Image(1, 1, Color(1.0f)), TextureSettings{TextureFilter::Nearest, TextureWrap::Clamp, false});
     r.dot = Texture::create(makeRadialGradient(64, Color(1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f)));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -547,8 +550,7 @@ std::optional<Image> Renderer::readPixels() const {
     Image image(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bytes().data());
     if (glGetError() != GL_NO_ERROR) {
         logError("Renderer: cannot read the framebuffer back");

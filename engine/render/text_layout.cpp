@@ -140,7 +140,9 @@ TextLayout layoutText(const std::vector<TextSpan>& spans, const TextLayoutOption
         layout.size.x = std::max(layout.size.x, width);
     }
     const float blockWidth = options.maxWidth > 0.0f ? options.maxWidth : layout.size.x;
-    const float alignFactor = options.align == TextAlign::Left ? 0.0f : options.align == TextAlign::Center ? 0.5f : 1.0f;
+    const float alignFactor = options.align == TextAlign::Left ? 0.0f
+        : options.align == TextAlign::Center                   ? 0.5f
+                                                               : 1.0f;
 
     float top = 0.0f;
     for (std::size_t l = 0; l < lineRuns.size(); ++l) {

@@ -11,8 +11,8 @@ TextureRef TextRasterCache::get(std::string_view text, FontRole role, float size
         return nullptr;
     }
     const long pixels = std::lround(size);
-    std::string key = std::to_string(static_cast<int>(role)) + '|' + std::to_string(pixels) + '|' +
-                      (bold ? 'b' : 'r') + '|' + std::to_string(outlinePixels) + '|';
+    std::string key = std::to_string(static_cast<int>(role)) + '|' + std::to_string(pixels) + '|' + (bold ? 'b' : 'r') +
+        '|' + std::to_string(outlinePixels) + '|';
     key += text;
     if (TextureRef* hit = cache_.find(key)) {
         return *hit;
@@ -27,7 +27,8 @@ TextureRef TextRasterCache::get(std::string_view text, FontRole role, float size
     }
     ++rasterizations_;
     // Text is drawn near its native size, so mipmaps would only blur it.
-    TextureRef texture = Texture::create(std::move(*image), TextureSettings{TextureFilter::Linear, TextureWrap::Clamp, false});
+    TextureRef texture =
+        Texture::create(std::move(*image), TextureSettings{TextureFilter::Linear, TextureWrap::Clamp, false});
     return cache_.insert(key, std::move(texture));
 }
 

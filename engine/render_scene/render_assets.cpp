@@ -72,9 +72,12 @@ std::shared_ptr<void> loadSprite(const std::string& name, const json& def, std::
 std::shared_ptr<void> loadMaterial(const json& def, std::string& error) {
     auto material = std::make_shared<Material>();
     std::string shader = def.value("shader", "lit");
-    if (shader == "lit") material->shader = ShaderKind::Lit;
-    else if (shader == "unlit") material->shader = ShaderKind::Unlit;
-    else if (shader == "sprite") material->shader = ShaderKind::Sprite;
+    if (shader == "lit")
+        material->shader = ShaderKind::Lit;
+    else if (shader == "unlit")
+        material->shader = ShaderKind::Unlit;
+    else if (shader == "sprite")
+        material->shader = ShaderKind::Sprite;
     else {
         error = "unknown shader '" + shader + "'";
         return nullptr;

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -107,14 +107,14 @@ std::optional<OpenProblem> useWriteAheadLog(sqlite3* db) {
 
 std::string createTableSql(std::string_view table) {
     return "CREATE TABLE IF NOT EXISTS " + std::string(table) +
-           "(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+        "(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
 }
 
 std::optional<OpenProblem> createSchema(sqlite3* db, std::string_view table) {
     // One transaction, so a kill in the middle leaves an empty file, not half a schema.
-    const QueryResult created = query(db, "BEGIN IMMEDIATE; " + createTableSql(table) +
-                                              "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                              "; COMMIT");
+    const QueryResult created = query(db,
+                                      "BEGIN IMMEDIATE; " + createTableSql(table) +
+                                          "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT");
     if (created.code == SQLITE_OK) return std::nullopt;
     query(db, "ROLLBACK");
     return problemOf(created);
@@ -136,12 +136,14 @@ Inspection checkSchema(sqlite3* db, std::string_view table) {
     const std::string ownId = std::to_string(kApplicationId);
     const std::string& fileId = applicationId.rows.at(0).at(0);
     if (fileId != ownId && fileId != "0") {
-        return {OpenProblem{OpenProblem::Kind::Unreadable, "it belongs to another program (application id " + fileId + ")"}};
+        return {OpenProblem{OpenProblem::Kind::Unreadable,
+                            "it belongs to another program (application id " + fileId + ")"}};
     }
     if (objects.rows.empty()) return {};
 
     auto foreign = [](const std::string& what) {
-        return Inspection{OpenProblem{OpenProblem::Kind::Unreadable, "it is another program's database (" + what + ")"}};
+        return Inspection{
+            OpenProblem{OpenProblem::Kind::Unreadable, "it is another program's database (" + what + ")"}};
     };
     if (fileId != ownId) return foreign("no application id");
     for (const Row& object : objects.rows) {
@@ -205,26 +207,27 @@ std::optional<StoredValue> decode(sqlite3_stmt* statement) {
     const int kind = storedKindIndex(kindText ? kindText : "");
     const int storage = sqlite3_column_type(statement, 1);
     switch (kind) {
-    case 0: // bool
-        if (storage != SQLITE_INTEGER) return std::nullopt;
-        return StoredValue{sqlite3_column_int64(statement, 1) != 0};
-    case 1: { // int
-        if (storage != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
+        case 0: // bool
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            return StoredValue{sqlite3_column_int64(statement, 1) != 0};
+        case 1: { // int
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+            return StoredValue{static_cast<std::int32_t>(value)};
         }
-        return StoredValue{static_cast<std::int32_t>(value)};
-    }
-    case 2: // float
-        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-        return StoredValue{static_cast<float>(sqlite3_column_double(statement, 1))};
-    case 3: { // text
-        if (storage != SQLITE_TEXT) return std::nullopt;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        return StoredValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))};
-    }
-    default: return std::nullopt;
+        case 2: // float
+            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+            return StoredValue{static_cast<float>(sqlite3_column_double(statement, 1))};
+        case 3: { // text
+            if (storage != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            return StoredValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))};
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -318,10 +321,12 @@ KeyValueDatabase::~KeyValueDatabase() {
 bool KeyValueDatabase::prepareStatements() {
     const std::string findSql = "SELECT kind, value FROM " + table_ + " WHERE key = ?1";
     const std::string writeSql = "INSERT INTO " + table_ +
-                                 "(key, kind, value) VALUES(?1, ?2, ?3) "
-                                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-    if (sqlite3_prepare_v3(db_, findSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &findStatement_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, writeSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &writeStatement_, nullptr) != SQLITE_OK) {
+        "(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+    if (sqlite3_prepare_v3(db_, findSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &findStatement_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v3(db_, writeSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &writeStatement_, nullptr) !=
+            SQLITE_OK) {
         logError(label_ + ": cannot prepare its statements (" + sqlite3_errmsg(db_) + ")");
         return false;
     }

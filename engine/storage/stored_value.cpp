@@ -8,8 +8,7 @@ namespace eng {
 namespace {
 
 // Indexed like the alternatives of StoredValue.
-constexpr std::array<std::string_view, std::variant_size_v<StoredValue>> kKindNames = {
-    "bool", "int", "float", "text"};
+constexpr std::array<std::string_view, std::variant_size_v<StoredValue>> kKindNames = {"bool", "int", "float", "text"};
 
 } // namespace
 

@@ -12,8 +12,8 @@ namespace eng {
 using StoredValue = std::variant<bool, std::int32_t, float, std::string>;
 
 template <typename T>
-concept StorableValue = std::same_as<T, bool> || std::same_as<T, std::int32_t> ||
-                        std::same_as<T, float> || std::same_as<T, std::string>;
+concept StorableValue =
+    std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, float> || std::same_as<T, std::string>;
 
 // The name written to the database next to the value ("bool", "int", "float", "text").
 std::string_view storedKindName(const StoredValue& value);

@@ -63,7 +63,8 @@ void Button::refreshLook() {
     if (!usable) pressed_ = false;
     Color tint = !usable ? disabledColor : pressed_ ? pressedColor : normalColor;
     if (UiGraphic* graphic = targetGraphic.get()) graphic->setStateTint(tint);
-    if (RectLayout* layout = object().getComponent<RectLayout>()) layout->setFeedbackScale(pressed_ ? pressedScale : 1.0f);
+    if (RectLayout* layout = object().getComponent<RectLayout>())
+        layout->setFeedbackScale(pressed_ ? pressedScale : 1.0f);
 }
 
 } // namespace eng

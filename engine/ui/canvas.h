@@ -12,7 +12,7 @@ public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
     bool scaleWithScreen = true; // false: one canvas unit is one pixel
-    int sortOrder = 0;           // canvases with higher orders draw on top and are hit first
+    int sortOrder = 0; // canvases with higher orders draw on top and are hit first
 
     void describe(FieldVisitor& v) override;
 

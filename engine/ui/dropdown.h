@@ -17,7 +17,7 @@ class Dropdown : public Component, public IPointerClickHandler {
 public:
     Ref<Label> captionLabel; // shows the selected option
     bool interactable = true;
-    bool richText = false;   // list entries parse markup like a rich label
+    bool richText = false; // list entries parse markup like a rich label
     float itemHeight = 96.0f;
     float fontSize = 44.0f;
     Color listColor{0.16f, 0.18f, 0.24f, 1.0f};

@@ -20,7 +20,7 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::Center;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
-    bool wrap = true;          // break lines at the rectangle's width
+    bool wrap = true; // break lines at the rectangle's width
     float lineSpacing = 1.0f;
     float outlineWidth = 0.0f; // canvas units
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};

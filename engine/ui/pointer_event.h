@@ -10,8 +10,8 @@ namespace eng {
 class SceneObject;
 
 struct PointerEvent {
-    Vec2 position{0.0f};      // pixels, y down
-    Vec2 delta{0.0f};         // pixels moved since the previous event of this press
+    Vec2 position{0.0f}; // pixels, y down
+    Vec2 delta{0.0f}; // pixels moved since the previous event of this press
     Vec2 pressPosition{0.0f}; // where the press began
     bool dragging = false;
     // Handlers of the initialize-drag event may turn this off to get drag events at
@@ -19,7 +19,7 @@ struct PointerEvent {
     bool useDragThreshold = true;
 
     Ref<SceneObject> pressed; // the object that took the pointer down (or would take the click)
-    Ref<SceneObject> hit;     // what is under the pointer now; absent over empty space
+    Ref<SceneObject> hit; // what is under the pointer now; absent over empty space
     Ref<SceneObject> dragged; // the object receiving begin drag / drag / end drag
 
     SceneObject* pressedObject() const { return pressed.get(); }

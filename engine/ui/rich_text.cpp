@@ -40,10 +40,14 @@ std::optional<Tag> readTag(std::string_view body) {
         tag.argument = body.substr(equals + 1);
         if (tag.closing) return std::nullopt;
     }
-    if (name == "b") tag.kind = TagKind::Bold;
-    else if (name == "color") tag.kind = TagKind::Color;
-    else if (name == "size") tag.kind = TagKind::Size;
-    else return std::nullopt;
+    if (name == "b")
+        tag.kind = TagKind::Bold;
+    else if (name == "color")
+        tag.kind = TagKind::Color;
+    else if (name == "size")
+        tag.kind = TagKind::Size;
+    else
+        return std::nullopt;
     if (!tag.closing && tag.kind != TagKind::Bold && tag.argument.empty()) return std::nullopt;
     if (tag.kind == TagKind::Bold && !tag.argument.empty()) return std::nullopt;
     return tag;
@@ -81,9 +85,9 @@ std::optional<Color> parseColorText(std::string_view text) {
         Color color;
     };
     static const Named names[] = {
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},  {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},   {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.65f, 0, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const Named& n : names)
         if (n.name == text) return n.color;
@@ -115,7 +119,8 @@ std::vector<TextSpan> parseRichText(std::string_view markup, const TextSpan& bas
         if (tag && !tag->closing) {
             TextSpan style = current;
             bool valid = true;
-            if (tag->kind == TagKind::Bold) style.bold = true;
+            if (tag->kind == TagKind::Bold)
+                style.bold = true;
             else if (tag->kind == TagKind::Color) {
                 auto color = parseColorText(tag->argument);
                 valid = color.has_value();
@@ -140,9 +145,12 @@ std::vector<TextSpan> parseRichText(std::string_view markup, const TextSpan& bas
                 // Recompute the style from the remaining open tags, in order.
                 TextSpan style = base;
                 for (const Style& s : open) {
-                    if (s.kind == TagKind::Bold) style.bold = true;
-                    else if (s.kind == TagKind::Color) style.color = s.span.color;
-                    else style.size = s.span.size;
+                    if (s.kind == TagKind::Bold)
+                        style.bold = true;
+                    else if (s.kind == TagKind::Color)
+                        style.color = s.span.color;
+                    else
+                        style.size = s.span.size;
                 }
                 restyle(style);
                 i = close + 1;

@@ -7,7 +7,7 @@
 namespace eng {
 
 struct ScreenRect {
-    Vec2 min{0.0f};  // top-left corner
+    Vec2 min{0.0f}; // top-left corner
     Vec2 size{0.0f};
     Vec2 scale{1.0f};
 

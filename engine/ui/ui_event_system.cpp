@@ -154,7 +154,8 @@ void UiEventSystem::release(Scene& scene, Vec2 pixel) {
     event_ = PointerEvent{};
     clickTarget_.reset();
 
-    send<IPointerUpHandler>(event.pressed.get(), event, [](IPointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
+    send<IPointerUpHandler>(event.pressed.get(), event,
+                            [](IPointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
     if (!event.dragging) {
         SceneObject* clicked = clickTarget.get();
         if (clicked && nearestHandler<IPointerClickHandler>(event.hit.get()) == clicked)

@@ -16,9 +16,12 @@ void collect(SceneObject& object, Canvas* canvas, const ScreenRect& parentRect, 
     UiNode node;
     node.object = &object;
     node.canvas = canvas;
-    if (object.getComponent<Canvas>() == canvas) node.rect = parentRect;
-    else if (RectLayout* layout = object.getComponent<RectLayout>()) node.rect = layout->layoutIn(parentRect);
-    else node.rect = parentRect;
+    if (object.getComponent<Canvas>() == canvas)
+        node.rect = parentRect;
+    else if (RectLayout* layout = object.getComponent<RectLayout>())
+        node.rect = layout->layoutIn(parentRect);
+    else
+        node.rect = parentRect;
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->isActiveAndEnabled()) {
             alpha *= group->alpha;
@@ -47,7 +50,8 @@ std::vector<Canvas*> rootCanvases(const Scene& scene) {
 
 std::vector<UiNode> collectUiNodes(const Scene& scene) {
     std::vector<UiNode> nodes;
-    for (Canvas* canvas : rootCanvases(scene)) collect(canvas->object(), canvas, canvas->screenRect(), 1.0f, true, nodes);
+    for (Canvas* canvas : rootCanvases(scene))
+        collect(canvas->object(), canvas, canvas->screenRect(), 1.0f, true, nodes);
     return nodes;
 }
 

@@ -15,8 +15,8 @@ struct UiNode {
     SceneObject* object = nullptr;
     Canvas* canvas = nullptr;
     ScreenRect rect;
-    float alpha = 1.0f;       // product of the canvas groups' alphas
-    bool blocksHits = true;   // false under a canvas group that lets hits through
+    float alpha = 1.0f; // product of the canvas groups' alphas
+    bool blocksHits = true; // false under a canvas group that lets hits through
 };
 
 std::vector<UiNode> collectUiNodes(const Scene& scene);

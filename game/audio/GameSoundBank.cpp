@@ -139,7 +139,7 @@ Signal buttonSound() {
 Signal buySound() {
     const std::initializer_list<Partial> coin = {
         {1.0f, 1.0f, 0.22f}, {2.0f, 0.25f, 0.11f}, {3.0f, 0.1f, 0.06f}, {4.2f, 0.07f, 0.035f}};
-    Signal chime = strike(987.8f, 0.75f, coin);       // B5
+    Signal chime = strike(987.8f, 0.75f, coin); // B5
     mixInto(chime, strike(1318.5f, 0.68f, coin), framesFor(0.07f), 0.9f); // E6
     mixInto(chime, noiseBurst(NoiseColor::White, 202, 0.01f, 0.002f, Biquad::Kind::HighPass, 6000.0f, 0.7f), 0, 0.12f);
     lowPass(chime, 9000.0f);
@@ -161,7 +161,8 @@ Signal installPartSound() {
     }
     const size_t seat = framesFor(0.18f);
     mixInto(sound, thump(140.0f, 55.0f, 0.25f, 0.05f), seat, 1.0f);
-    mixInto(sound, strike(820.0f, 0.2f, {{1.0f, 1.0f, 0.05f}, {1.62f, 0.8f, 0.035f}, {2.77f, 0.5f, 0.02f}}), seat, 0.5f);
+    mixInto(sound, strike(820.0f, 0.2f, {{1.0f, 1.0f, 0.05f}, {1.62f, 0.8f, 0.035f}, {2.77f, 0.5f, 0.02f}}), seat,
+            0.5f);
     mixInto(sound, noiseBurst(NoiseColor::White, 310, 0.03f, 0.008f, Biquad::Kind::LowPass, 1500.0f, 0.7f), seat, 0.5f);
     lowPass(sound, 7000.0f);
     finishOneShot(sound, 0.16f);
@@ -238,7 +239,7 @@ struct DrillVoice {
     uint32_t seed;
     float seconds;
     float rotationHz; // the chatter of the bit against the rock
-    float grindHz;    // centre of the grinding noise
+    float grindHz; // centre of the grinding noise
     float motorHz;
 };
 
@@ -257,12 +258,14 @@ Signal drillRockSound(const DrillVoice& voice) {
     }
 
     NoiseSource random(NoiseColor::White, voice.seed + 1);
-    Signal motor = tone(Waveform::Saw, [&](float t) { return voice.motorHz * (1.0f + 0.03f * std::sin(2.0f * kPi * 9.0f * t)); },
-                        voice.seconds);
+    Signal motor = tone(
+        Waveform::Saw, [&](float t) { return voice.motorHz * (1.0f + 0.03f * std::sin(2.0f * kPi * 9.0f * t)); },
+        voice.seconds);
     lowPass(motor, 900.0f);
     mixInto(grind, motor, 0, 0.25f);
 
-    mixInto(grind, noiseBurst(NoiseColor::White, voice.seed + 2, 0.03f, 0.006f, Biquad::Kind::LowPass, 4000.0f, 0.7f), 0, 1.2f);
+    mixInto(grind, noiseBurst(NoiseColor::White, voice.seed + 2, 0.03f, 0.006f, Biquad::Kind::LowPass, 4000.0f, 0.7f),
+            0, 1.2f);
     mixInto(grind, thump(110.0f, 70.0f, 0.1f, 0.03f), 0, 0.8f);
     for (int chip = 0; chip < 7; ++chip) {
         const float time = 0.03f + random.uniform() * (voice.seconds - 0.15f);
@@ -295,7 +298,8 @@ Signal drillSandSound(const SandVoice& voice) {
     const Adsr density{0.015f, 0.12f, 0.4f, 0.1f};
     for (int grain = 0; grain < voice.grains; ++grain) {
         const float time = random.uniform() * voice.seconds * 0.85f;
-        const float level = density.levelAt(time, voice.seconds * 0.85f - density.release) * (0.3f + 0.7f * random.uniform());
+        const float level =
+            density.levelAt(time, voice.seconds * 0.85f - density.release) * (0.3f + 0.7f * random.uniform());
         const float hz = voice.grainHz * (0.7f + 0.6f * random.uniform());
         const uint32_t seed = voice.seed + 100 + static_cast<uint32_t>(grain);
         mixInto(body, noiseBurst(NoiseColor::White, seed, 0.005f, 0.0012f, Biquad::Kind::BandPass, hz, 1.5f),
@@ -340,7 +344,8 @@ Signal diamondCollectSound() {
     for (size_t i = 0; i < notes.size(); ++i) {
         const bool last = i + 1 == notes.size();
         const float decay = last ? 0.3f : 0.16f;
-        Signal note = strike(notes[i], 0.75f, {{1.0f, 1.0f, decay}, {2.0f, 0.25f, decay * 0.5f}, {2.76f, 0.12f, decay * 0.3f}});
+        Signal note =
+            strike(notes[i], 0.75f, {{1.0f, 1.0f, decay}, {2.0f, 0.25f, decay * 0.5f}, {2.76f, 0.12f, decay * 0.3f}});
         mixInto(sound, note, framesFor(0.05f * static_cast<float>(i)), last ? 1.0f : 0.75f);
     }
     Signal shimmer = silence(0.7f);
@@ -399,9 +404,9 @@ Signal caveAtmosphereSound() {
         float hz;
         float level;
     };
-    for (const Drop drop : {Drop{0.7f, 900.0f, 0.12f}, Drop{1.9f, 1250.0f, 0.08f}, Drop{2.45f, 1050.0f, 0.1f},
-                            Drop{3.8f, 780.0f, 0.13f}, Drop{5.1f, 1400.0f, 0.07f}, Drop{6.3f, 980.0f, 0.11f},
-                            Drop{7.75f, 1150.0f, 0.09f}}) {
+    for (const Drop drop :
+         {Drop{0.7f, 900.0f, 0.12f}, Drop{1.9f, 1250.0f, 0.08f}, Drop{2.45f, 1050.0f, 0.1f}, Drop{3.8f, 780.0f, 0.13f},
+          Drop{5.1f, 1400.0f, 0.07f}, Drop{6.3f, 980.0f, 0.11f}, Drop{7.75f, 1150.0f, 0.09f}}) {
         mixIntoWrapped(bed, drip(drop.hz, drop.level), framesFor(drop.time));
     }
     finishLoop(bed, 0.05f, 0.6f);
@@ -422,10 +427,22 @@ const std::array<SoundDefinition, 12> kSounds = {{
     {{"InstallPart", false}, installPartSound},
     {{"StartEngine", false}, startEngineSound},
     {{"IdleEngine", true}, idleEngineSound},
-    {{"DrillRock", false}, [] { return drillRockSound({1001, 0.4f, 70.0f, 1800.0f, 140.0f}); }},
-    {{"DrillRock2", false}, [] { return drillRockSound({1002, 0.45f, 55.0f, 1400.0f, 118.0f}); }},
-    {{"DrillAreia1", false}, [] { return drillSandSound({2001, 0.3f, 2600.0f, 60}); }},
-    {{"DrillAreia2", false}, [] { return drillSandSound({2002, 0.34f, 2000.0f, 70}); }},
+    {{"DrillRock", false},
+     [] {
+         return drillRockSound({1001, 0.4f, 70.0f, 1800.0f, 140.0f});
+     }},
+    {{"DrillRock2", false},
+     [] {
+         return drillRockSound({1002, 0.45f, 55.0f, 1400.0f, 118.0f});
+     }},
+    {{"DrillAreia1", false},
+     [] {
+         return drillSandSound({2001, 0.3f, 2600.0f, 60});
+     }},
+    {{"DrillAreia2", false},
+     [] {
+         return drillSandSound({2002, 0.34f, 2000.0f, 70});
+     }},
     {{"NoGas", false}, noGasSound},
     {{"DiamondCollect", false}, diamondCollectSound},
 }};

@@ -31,14 +31,14 @@ inline constexpr std::string_view kTutorialPartsKey = "TutorialParts";
 inline constexpr std::string_view kSecondTimeGemKey = "SecondTimeGem";
 
 // Per part kind (preferences store).
-std::string partLevelKey(std::string_view part);        // part + "level"
-std::string partPriceKey(std::string_view part);        // part + "price"
-std::string itemAmountKey(std::string_view part);       // "ItemAmount" + part
-std::string itemAmountTotalKey(std::string_view part);  // "ItemAmountTotal" + part
+std::string partLevelKey(std::string_view part); // part + "level"
+std::string partPriceKey(std::string_view part); // part + "price"
+std::string itemAmountKey(std::string_view part); // "ItemAmount" + part
+std::string itemAmountTotalKey(std::string_view part); // "ItemAmountTotal" + part
 
 // Per tool slot (preferences store); the slot number in plain decimal digits.
-std::string slotHasKey(int slotNumber);     // "SlotToolHas" + n
-std::string toolOfSlotKey(int slotNumber);  // "ToolOfSlot" + n
-std::string superToolKey(int slotNumber);   // "SuperTool" + n
+std::string slotHasKey(int slotNumber); // "SlotToolHas" + n
+std::string toolOfSlotKey(int slotNumber); // "ToolOfSlot" + n
+std::string superToolKey(int slotNumber); // "SuperTool" + n
 
 } // namespace game

@@ -9,8 +9,7 @@
 namespace game {
 
 void BlockGeometry::UpdateGeometryWithMoreVertices(const PolygonSet& inPolygons, float width, float height,
-                                                   float depth)
-{
+                                                   float depth) {
     // polygons is rewritten below, so an update from our own shape works on a copy.
     const PolygonSet* source = &inPolygons;
     if (source == &polygons) {
@@ -59,8 +58,7 @@ void BlockGeometry::UpdateGeometryWithMoreVertices(const PolygonSet& inPolygons,
             uvs[next] = {vertex.x / width, vertex.y / height};
             ++next;
         }
-        Triangulate::Execute(vertices, static_cast<std::int32_t>(start), static_cast<std::int32_t>(next),
-                             triangles);
+        Triangulate::Execute(vertices, static_cast<std::int32_t>(start), static_cast<std::int32_t>(next), triangles);
     }
 
     // Every segment gets its own four vertices, running from the front face back to depth.

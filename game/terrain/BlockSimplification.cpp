@@ -8,8 +8,7 @@ namespace {
 
 // Hands out the polyline at index used (reusing an existing list's capacity) and
 // counts it as used.
-std::vector<eng::Vec2>& nextPolyline(SurfacePolylines& edges, std::size_t& used)
-{
+std::vector<eng::Vec2>& nextPolyline(SurfacePolylines& edges, std::size_t& used) {
     if (used == edges.size()) {
         edges.emplace_back();
     }
@@ -23,12 +22,9 @@ std::vector<eng::Vec2>& nextPolyline(SurfacePolylines& edges, std::size_t& used)
 class PolylineSplitter {
 public:
     PolylineSplitter(SurfacePolylines& edges, std::size_t& used)
-        : edges_(edges), used_(used), run_(&nextPolyline(edges, used))
-    {
-    }
+        : edges_(edges), used_(used), run_(&nextPolyline(edges, used)) {}
 
-    void endRun()
-    {
+    void endRun() {
         if (run_->size() >= 2) {
             run_ = &nextPolyline(edges_, used_);
         } else {
@@ -39,8 +35,7 @@ public:
     void add(eng::Vec2 p) { run_->push_back(p); }
 
     // The run in progress was claimed up front; give it back unless it qualifies.
-    void finish()
-    {
+    void finish() {
         if (run_->size() < 2) {
             run_->clear();
             --used_;
@@ -54,8 +49,7 @@ private:
 };
 
 // Removal marks are scratch space; keeping them between calls avoids an allocation per ring.
-std::vector<std::int32_t>& removalMarks(std::size_t count)
-{
+std::vector<std::int32_t>& removalMarks(std::size_t count) {
     thread_local std::vector<std::int32_t> marks;
     marks.assign(count, 0);
     return marks;
@@ -63,8 +57,7 @@ std::vector<std::int32_t>& removalMarks(std::size_t count)
 
 } // namespace
 
-std::optional<Polygon> BlockSimplification::Execute(const Polygon& inPolygon, SurfacePolylines& outEdges)
-{
+std::optional<Polygon> BlockSimplification::Execute(const Polygon& inPolygon, SurfacePolylines& outEdges) {
     Polygon out;
     std::size_t used = outEdges.size();
     const bool kept = ExecuteInto(inPolygon, out, outEdges, used);
@@ -76,8 +69,7 @@ std::optional<Polygon> BlockSimplification::Execute(const Polygon& inPolygon, Su
 }
 
 bool BlockSimplification::ExecuteInto(const Polygon& inPolygon, Polygon& out, SurfacePolylines& outEdges,
-                                      std::size_t& usedEdges)
-{
+                                      std::size_t& usedEdges) {
     const auto n = static_cast<std::int32_t>(inPolygon.size());
     if (n < 2) {
         return false;
@@ -123,9 +115,8 @@ bool BlockSimplification::ExecuteInto(const Polygon& inPolygon, Polygon& out, Su
     return true;
 }
 
-void BlockSimplification::RamerDouglasPeucker(const Polygon& inPolygon, std::vector<std::int32_t>& mask,
-                                              std::int32_t a, std::int32_t b, std::int32_t& removeCount)
-{
+void BlockSimplification::RamerDouglasPeucker(const Polygon& inPolygon, std::vector<std::int32_t>& mask, std::int32_t a,
+                                              std::int32_t b, std::int32_t& removeCount) {
     if (b - a < 2) {
         return;
     }
@@ -154,8 +145,7 @@ void BlockSimplification::RamerDouglasPeucker(const Polygon& inPolygon, std::vec
     }
 }
 
-std::int32_t BlockSimplification::GetMask(const IntPoint& p)
-{
+std::int32_t BlockSimplification::GetMask(const IntPoint& p) {
     std::int32_t mask = 0;
     if (p.X == currentLowerPoint.X) {
         mask += kLeft;
@@ -172,10 +162,9 @@ std::int32_t BlockSimplification::GetMask(const IntPoint& p)
     return mask;
 }
 
-bool BlockSimplification::PointNotLieOnEdges(const IntPoint& p)
-{
-    return currentLowerPoint.X + epsilon < p.X && p.X < currentUpperPoint.X - epsilon
-        && currentLowerPoint.Y + epsilon < p.Y && p.Y < currentUpperPoint.Y - epsilon;
+bool BlockSimplification::PointNotLieOnEdges(const IntPoint& p) {
+    return currentLowerPoint.X + epsilon < p.X && p.X < currentUpperPoint.X - epsilon &&
+        currentLowerPoint.Y + epsilon < p.Y && p.Y < currentUpperPoint.Y - epsilon;
 }
 
 } // namespace game

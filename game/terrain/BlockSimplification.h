@@ -15,9 +15,9 @@ public:
     BlockSimplification() = delete;
 
     // Shared by every terrain; the terrain writes them right before each block update.
-    static inline std::int64_t epsilon = 0;       // tolerance in integer units
-    static inline IntPoint currentLowerPoint{};   // cell bounds, widened at the grid's
-    static inline IntPoint currentUpperPoint{};   // outer border
+    static inline std::int64_t epsilon = 0; // tolerance in integer units
+    static inline IntPoint currentLowerPoint{}; // cell bounds, widened at the grid's
+    static inline IntPoint currentUpperPoint{}; // outer border
 
     // Edge-mask bits: the cell sides a point lies exactly on.
     static constexpr std::int32_t kLeft = 1;
@@ -33,13 +33,12 @@ public:
     // The same, reusing storage: writes the ring into out and the polylines into
     // outEdges from index usedEdges on (reusing lists already there), advancing
     // usedEdges. The caller trims outEdges to usedEdges when done. False means none.
-    static bool ExecuteInto(const Polygon& inPolygon, Polygon& out, SurfacePolylines& outEdges,
-                            std::size_t& usedEdges);
+    static bool ExecuteInto(const Polygon& inPolygon, Polygon& out, SurfacePolylines& outEdges, std::size_t& usedEdges);
 
     // Marks (mask[i] = 1) the points of the open chain a..b within epsilon of the
     // chord, except points near the cell border; a and b are never removed.
-    static void RamerDouglasPeucker(const Polygon& inPolygon, std::vector<std::int32_t>& mask,
-                                    std::int32_t a, std::int32_t b, std::int32_t& removeCount);
+    static void RamerDouglasPeucker(const Polygon& inPolygon, std::vector<std::int32_t>& mask, std::int32_t a,
+                                    std::int32_t b, std::int32_t& removeCount);
 
     static std::int32_t GetMask(const IntPoint& p);
     // True when p is more than epsilon inside every side of the cell bounds.

@@ -8,16 +8,14 @@
 namespace game {
 namespace {
 
-IntPoint pointOnCircle(eng::Vec2 center, float radius, float degrees)
-{
+IntPoint pointOnCircle(eng::Vec2 center, float radius, float degrees) {
     const float radians = degrees * eng::kDegToRad;
     return VectorEx::ToVector2i({center.x + std::cos(radians) * radius, center.y + std::sin(radians) * radius});
 }
 
 } // namespace
 
-void BuildCircleOutline(eng::Vec2 center, float radius, std::int32_t segmentCount, Polygon& out)
-{
+void BuildCircleOutline(eng::Vec2 center, float radius, std::int32_t segmentCount, Polygon& out) {
     out.clear();
     if (segmentCount < 1) {
         return;
@@ -29,8 +27,7 @@ void BuildCircleOutline(eng::Vec2 center, float radius, std::int32_t segmentCoun
 }
 
 TouchLineOverlapCheck BuildCapsuleOutline(eng::Vec2 begin, eng::Vec2 end, float radius, std::int32_t segmentCount,
-                                          Polygon& out)
-{
+                                          Polygon& out) {
     out.clear();
     const TouchLineOverlapCheck line(begin, end);
     if (segmentCount < 1) {
@@ -48,21 +45,18 @@ TouchLineOverlapCheck BuildCapsuleOutline(eng::Vec2 begin, eng::Vec2 end, float 
     return line;
 }
 
-ClipBounds CircleBounds(eng::Vec2 center, float radius)
-{
+ClipBounds CircleBounds(eng::Vec2 center, float radius) {
     return {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
 }
 
-ClipBounds CapsuleBounds(eng::Vec2 begin, eng::Vec2 end, float radius)
-{
+ClipBounds CapsuleBounds(eng::Vec2 begin, eng::Vec2 end, float radius) {
     return {{std::min(begin.x, end.x) - radius, std::min(begin.y, end.y) - radius},
             {std::max(begin.x, end.x) + radius, std::max(begin.y, end.y) + radius}};
 }
 
-bool CircleOverlapsCell(eng::Vec2 center, float radius, eng::Vec2 p, float size)
-{
-    return std::fabs(center.y - p.y) - radius - size * 0.5f < 0.0f
-        && std::fabs(center.x - p.x) - radius - size * 0.5f < 0.0f;
+bool CircleOverlapsCell(eng::Vec2 center, float radius, eng::Vec2 p, float size) {
+    return std::fabs(center.y - p.y) - radius - size * 0.5f < 0.0f &&
+        std::fabs(center.x - p.x) - radius - size * 0.5f < 0.0f;
 }
 
 } // namespace game

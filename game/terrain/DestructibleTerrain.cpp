@@ -59,10 +59,17 @@ DestructibleBlock* DestructibleTerrain::CreateBlockObject() {
     const std::string* tag = &sandTag;
     const std::vector<eng::AssetRef<eng::Material>>* materials = &SandMaterial;
     switch (kind) {
-    case BlockKind::Rock: name = "RockBlock", tag = &rockTag, materials = &RockMaterial; break;
-    case BlockKind::Silver: name = "SilverBlock", tag = &silverTag, materials = &SilverMaterial; break;
-    case BlockKind::Gold: name = "GoldBlock", tag = &goldTag, materials = &GoldMaterial; break;
-    case BlockKind::Sand: break;
+        case BlockKind::Rock:
+            name = "RockBlock", tag = &rockTag, materials = &RockMaterial;
+            break;
+        case BlockKind::Silver:
+            name = "SilverBlock", tag = &silverTag, materials = &SilverMaterial;
+            break;
+        case BlockKind::Gold:
+            name = "GoldBlock", tag = &goldTag, materials = &GoldMaterial;
+            break;
+        case BlockKind::Sand:
+            break;
     }
     eng::SceneObject* o = scene().createObject(name, &object());
     o->setLocalPosition(eng::Vec3(0.0f));

@@ -9,14 +9,12 @@ namespace {
 // Products of coordinate differences can exceed 64 bits in the clipper's full range.
 __extension__ using Wide = __int128;
 
-int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c)
-{
+int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
     const Wide cross = static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);
     return (cross > 0) - (cross < 0);
 }
 
-bool segmentsConflict(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
-{
+bool segmentsConflict(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
     const int o1 = orientation(a, b, c);
     const int o2 = orientation(a, b, d);
     const int o3 = orientation(c, d, a);
@@ -37,8 +35,7 @@ bool segmentsConflict(const IntPoint& a, const IntPoint& b, const IntPoint& c, c
 
 } // namespace
 
-bool ChordsCrossRing(const Polygon& ring, std::span<const std::int32_t> sourceIndex)
-{
+bool ChordsCrossRing(const Polygon& ring, std::span<const std::int32_t> sourceIndex) {
     const std::size_t m = ring.size();
     if (m < 3) {
         return false;

@@ -49,7 +49,9 @@ void RuntimeCircleClipper::UpdateTouch() {
     }
 }
 
-void RuntimeCircleClipper::BuildVertices(eng::Vec2 center) { BuildCircleOutline(center, radius, segmentCount, vertices); }
+void RuntimeCircleClipper::BuildVertices(eng::Vec2 center) {
+    BuildCircleOutline(center, radius, segmentCount, vertices);
+}
 
 void RuntimeCircleClipper::BuildVertices(eng::Vec2 begin, eng::Vec2 end) {
     touchLine = BuildCapsuleOutline(begin, end, radius, segmentCount, vertices);
@@ -57,17 +59,23 @@ void RuntimeCircleClipper::BuildVertices(eng::Vec2 begin, eng::Vec2 end) {
 
 ClipBounds RuntimeCircleClipper::GetBounds() const {
     switch (touchPhase) {
-    case eng::TouchPhase::Began: return CircleBounds(currentTouchPoint, radius);
-    case eng::TouchPhase::Moved: return CapsuleBounds(previousTouchPoint, currentTouchPoint, radius);
-    default: return ClipBounds{};
+        case eng::TouchPhase::Began:
+            return CircleBounds(currentTouchPoint, radius);
+        case eng::TouchPhase::Moved:
+            return CapsuleBounds(previousTouchPoint, currentTouchPoint, radius);
+        default:
+            return ClipBounds{};
     }
 }
 
 bool RuntimeCircleClipper::CheckBlockOverlapping(eng::Vec2 p, float size) const {
     switch (touchPhase) {
-    case eng::TouchPhase::Began: return CircleOverlapsCell(currentTouchPoint, radius, p, size);
-    case eng::TouchPhase::Moved: return touchLine.Overlaps(p, radius, size);
-    default: return false;
+        case eng::TouchPhase::Began:
+            return CircleOverlapsCell(currentTouchPoint, radius, p, size);
+        case eng::TouchPhase::Moved:
+            return touchLine.Overlaps(p, radius, size);
+        default:
+            return false;
     }
 }
 

@@ -14,8 +14,7 @@ namespace {
 
 // A cell coordinate from a float quotient, truncated toward zero. Quotients beyond the
 // int range saturate, which lands them outside any grid; NaN gives none.
-std::optional<std::int32_t> truncateCell(float quotient)
-{
+std::optional<std::int32_t> truncateCell(float quotient) {
     if (std::isnan(quotient)) {
         return std::nullopt;
     }
@@ -28,35 +27,25 @@ std::optional<std::int32_t> truncateCell(float quotient)
 
 TerrainGrid::TerrainGrid(float blockSize, std::int32_t resolutionX, std::int32_t resolutionY,
                          float simplifyEpsilonPercent)
-    : blockSize_(blockSize)
-    , resolutionX_(resolutionX)
-    , resolutionY_(resolutionY)
-    , blockSizeScaled_(ScaleBlockSize(blockSize))
-    , epsilon_(EpsilonFor(simplifyEpsilonPercent, blockSize))
-    , width_(static_cast<float>(resolutionX) * blockSize)
-    , height_(static_cast<float>(resolutionY) * blockSize)
-{
-}
+    : blockSize_(blockSize), resolutionX_(resolutionX), resolutionY_(resolutionY),
+      blockSizeScaled_(ScaleBlockSize(blockSize)), epsilon_(EpsilonFor(simplifyEpsilonPercent, blockSize)),
+      width_(static_cast<float>(resolutionX) * blockSize), height_(static_cast<float>(resolutionY) * blockSize) {}
 
-std::int64_t TerrainGrid::EpsilonFor(float simplifyEpsilonPercent, float blockSize)
-{
+std::int64_t TerrainGrid::EpsilonFor(float simplifyEpsilonPercent, float blockSize) {
     const float value = simplifyEpsilonPercent / 100.0f * blockSize * VectorEx::float2int64;
     return static_cast<std::int64_t>(value);
 }
 
-std::int64_t TerrainGrid::ScaleBlockSize(float blockSize)
-{
+std::int64_t TerrainGrid::ScaleBlockSize(float blockSize) {
     const float value = VectorEx::float2int64 * blockSize;
     return static_cast<std::int64_t>(value);
 }
 
-eng::Vec2 TerrainGrid::CellCenter(std::int32_t x, std::int32_t y) const
-{
+eng::Vec2 TerrainGrid::CellCenter(std::int32_t x, std::int32_t y) const {
     return {(static_cast<float>(x) + 0.5f) * blockSize_, (static_cast<float>(y) + 0.5f) * blockSize_};
 }
 
-PolygonSet TerrainGrid::InitialShape(std::int32_t x, std::int32_t y) const
-{
+PolygonSet TerrainGrid::InitialShape(std::int32_t x, std::int32_t y) const {
     const std::int64_t s = blockSizeScaled_;
     return PolygonSet{Polygon{
         IntPoint(x * s, (y + 1) * s),
@@ -68,8 +57,7 @@ PolygonSet TerrainGrid::InitialShape(std::int32_t x, std::int32_t y) const
 
 void TerrainGrid::ApplyEpsilon() const { BlockSimplification::epsilon = epsilon_; }
 
-void TerrainGrid::UpdateBlockBounds(std::int32_t x, std::int32_t y) const
-{
+void TerrainGrid::UpdateBlockBounds(std::int32_t x, std::int32_t y) const {
     const std::int64_t s = blockSizeScaled_;
     const std::int64_t lowerX = x == 0 ? -1 : x;
     const std::int64_t lowerY = y == 0 ? -1 : y;
@@ -79,8 +67,7 @@ void TerrainGrid::UpdateBlockBounds(std::int32_t x, std::int32_t y) const
     BlockSimplification::currentUpperPoint = IntPoint(upperX * s, upperY * s);
 }
 
-std::optional<CellRange> TerrainGrid::ClipCellRange(const ClipBounds& bounds) const
-{
+std::optional<CellRange> TerrainGrid::ClipCellRange(const ClipBounds& bounds) const {
     const auto lowX = truncateCell(bounds.lowerPoint.x / blockSize_);
     const auto lowY = truncateCell(bounds.lowerPoint.y / blockSize_);
     const auto highX = truncateCell(bounds.upperPoint.x / blockSize_);
@@ -113,8 +100,7 @@ std::optional<CellRange> TerrainGrid::ClipCellRange(const ClipBounds& bounds) co
 }
 
 BlockKind TerrainGrid::ChooseBlockKind(std::int32_t r, std::int32_t chance1To100Rock, std::int32_t chance1To100Silver,
-                                       std::int32_t chance1To100Gold)
-{
+                                       std::int32_t chance1To100Gold) {
     if (r < chance1To100Rock) {
         return BlockKind::Rock;
     }
@@ -127,8 +113,7 @@ BlockKind TerrainGrid::ChooseBlockKind(std::int32_t r, std::int32_t chance1To100
     return BlockKind::Sand;
 }
 
-void TerrainGrid::Difference(const PolygonSet& subject, const Polygon& clip, PolygonSet& result)
-{
+void TerrainGrid::Difference(const PolygonSet& subject, const Polygon& clip, PolygonSet& result) {
     result.clear();
     try {
         ClipperLib::Clipper clipper;
@@ -142,8 +127,7 @@ void TerrainGrid::Difference(const PolygonSet& subject, const Polygon& clip, Pol
     }
 }
 
-void TerrainGrid::Build(ITerrainBlocks& blocks) const
-{
+void TerrainGrid::Build(ITerrainBlocks& blocks) const {
     ApplyEpsilon();
     for (std::int32_t x = 0; x < resolutionX_; ++x) {
         for (std::int32_t y = 0; y < resolutionY_; ++y) {
@@ -156,8 +140,7 @@ void TerrainGrid::Build(ITerrainBlocks& blocks) const
     }
 }
 
-void TerrainGrid::ExecuteClip(IClip& clip, ITerrainBlocks& blocks)
-{
+void TerrainGrid::ExecuteClip(IClip& clip, ITerrainBlocks& blocks) {
     ApplyEpsilon();
     const Polygon& outline = clip.GetVertices();
     const ClipBounds bounds = clip.GetBounds();

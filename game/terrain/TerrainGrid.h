@@ -26,8 +26,7 @@ struct CellRange {
 
 class TerrainGrid {
 public:
-    TerrainGrid(float blockSize, std::int32_t resolutionX, std::int32_t resolutionY,
-                float simplifyEpsilonPercent);
+    TerrainGrid(float blockSize, std::int32_t resolutionX, std::int32_t resolutionY, float simplifyEpsilonPercent);
 
     float blockSize() const { return blockSize_; }
     std::int32_t resolutionX() const { return resolutionX_; }
@@ -59,8 +58,8 @@ public:
     std::optional<CellRange> ClipCellRange(const ClipBounds& bounds) const;
 
     // Draw r from 1 to 100; a draw equal to a threshold falls through to sand.
-    static BlockKind ChooseBlockKind(std::int32_t r, std::int32_t chance1To100Rock,
-                                     std::int32_t chance1To100Silver, std::int32_t chance1To100Gold);
+    static BlockKind ChooseBlockKind(std::int32_t r, std::int32_t chance1To100Rock, std::int32_t chance1To100Silver,
+                                     std::int32_t chance1To100Gold);
 
     // result = subject minus clip with a fresh clipper, non-zero fill for both.
     static void Difference(const PolygonSet& subject, const Polygon& clip, PolygonSet& result);

@@ -6,8 +6,7 @@
 
 namespace game {
 
-TouchLineOverlapCheck::TouchLineOverlapCheck(eng::Vec2 p1, eng::Vec2 p2)
-{
+TouchLineOverlapCheck::TouchLineOverlapCheck(eng::Vec2 p1, eng::Vec2 p2) {
     // The same implicit line as the clip geometry's, plus the cell allowance.
     const VectorEx::Line line(p1, p2);
     a = line.a;
@@ -24,8 +23,7 @@ TouchLineOverlapCheck::TouchLineOverlapCheck(eng::Vec2 p1, eng::Vec2 p2)
 
 float TouchLineOverlapCheck::GetDistance(eng::Vec2 p) const { return std::fabs(c + (p.x * a + p.y * b)); }
 
-bool TouchLineOverlapCheck::Overlaps(eng::Vec2 p, float radius, float size) const
-{
+bool TouchLineOverlapCheck::Overlaps(eng::Vec2 p, float radius, float size) const {
     return GetDistance(p) - radius - size / dividend < 0.0f;
 }
 

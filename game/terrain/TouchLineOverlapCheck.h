@@ -9,7 +9,7 @@ struct TouchLineOverlapCheck {
     float a = 0.0f; // a*x + b*y + c = 0, (a, b) a unit normal
     float b = 0.0f;
     float c = 0.0f;
-    float angle = 0.0f;    // direction p1 -> p2 in degrees
+    float angle = 0.0f; // direction p1 -> p2 in degrees
     float dividend = 0.0f; // the cell size is divided by this in the overlap test
 
     TouchLineOverlapCheck() = default;

@@ -10,8 +10,7 @@ eng::Vec2 xy(const eng::Vec3& v) { return {v.x, v.y}; }
 } // namespace
 
 void Triangulate::Execute(std::span<const eng::Vec3> vertices, std::int32_t begin, std::int32_t end,
-                          std::vector<std::int32_t>& triangles)
-{
+                          std::vector<std::int32_t>& triangles) {
     const std::int32_t n = end - begin;
     if (n == 3) {
         triangles.insert(triangles.end(), {begin, begin + 1, begin + 2});
@@ -70,13 +69,11 @@ void Triangulate::Execute(std::span<const eng::Vec3> vertices, std::int32_t begi
     }
 }
 
-bool Triangulate::TriangleIsClockwise(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c)
-{
+bool Triangulate::TriangleIsClockwise(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0f;
 }
 
-bool Triangulate::TriangleContainsPoint(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 p)
-{
+bool Triangulate::TriangleContainsPoint(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 p) {
     const float d1 = (c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x);
     const float d2 = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     const float d3 = (a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x);

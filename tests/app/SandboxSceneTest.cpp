@@ -110,7 +110,8 @@ TEST_F(Sandbox, CarvingTheGroundPaysAndAPressOnTheHudCarvesNothing) {
     auto* upper = scene->findByPath("/Upper Ground")->getComponent<game::DestructibleTerrain>();
     auto area = [&] {
         size_t points = 0;
-        for (auto& b : upper->blocks) for (auto& ring : b->Polygons()) points += ring.size();
+        for (auto& b : upper->blocks)
+            for (auto& ring : b->Polygons()) points += ring.size();
         return points;
     };
     size_t before = area();

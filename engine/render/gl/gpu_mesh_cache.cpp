@@ -50,13 +50,17 @@ const GpuMesh* GpuMeshCache::prepare(const Mesh& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
         glBindVertexArray(0);
         found = meshes_.emplace(mesh.id(), gpu).first;
     }
@@ -79,8 +83,7 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     scratch_.resize(count * sizeof(MeshVertex));
     const Rgba8 white{255, 255, 255, 255};
     for (std::size_t i = 0; i < count; ++i) {
-        MeshVertex v{mesh.vertices()[i],
-                     mesh.normals().empty() ? Vec3(0.0f, 0.0f, -1.0f) : mesh.normals()[i],
+        MeshVertex v{mesh.vertices()[i], mesh.normals().empty() ? Vec3(0.0f, 0.0f, -1.0f) : mesh.normals()[i],
                      mesh.uvs().empty() ? Vec2(0.0f) : mesh.uvs()[i],
                      mesh.colors().empty() ? white : toRgba8(mesh.colors()[i])};
         std::memcpy(&scratch_[i * sizeof(MeshVertex)], &v, sizeof(MeshVertex));

@@ -18,7 +18,7 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     std::size_t vertexCapacity = 0; // bytes
-    std::size_t indexCapacity = 0;  // bytes
+    std::size_t indexCapacity = 0; // bytes
     std::uint64_t version = 0;
     bool uploaded = false;
     GLsizei indexCount = 0;
@@ -26,7 +26,7 @@ struct GpuMesh {
 
 struct GpuMeshStats {
     std::uint64_t bufferAllocations = 0; // glBufferData calls, vertex and index buffers together
-    std::uint64_t uploads = 0;           // refreshes of changed meshes
+    std::uint64_t uploads = 0; // refreshes of changed meshes
 };
 
 class GpuMeshCache {

@@ -26,7 +26,7 @@ constexpr float kWallDepth = 0.8f;
 float terrainField(Vec2 p) {
     float tunnel = 1e9f;
     // The drill's path: down from the surface, a bend, and a round chamber.
-    const std::array<Vec3, 9> cuts{Vec3(0.2f, 2.6f, 0.55f), Vec3(0.3f, 1.8f, 0.55f), Vec3(0.5f, 1.0f, 0.55f),
+    const std::array<Vec3, 9> cuts{Vec3(0.2f, 2.6f, 0.55f), Vec3(0.3f, 1.8f, 0.55f),  Vec3(0.5f, 1.0f, 0.55f),
                                    Vec3(0.9f, 0.3f, 0.55f), Vec3(1.3f, -0.4f, 0.55f), Vec3(1.2f, -1.2f, 0.6f),
                                    Vec3(0.6f, -1.8f, 0.7f), Vec3(-0.3f, -2.1f, 0.9f), Vec3(-1.6f, -3.6f, 0.5f)};
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
@@ -135,12 +135,14 @@ Mesh buildQuad(Vec2 lo, Vec2 hi, float z) {
 }
 
 TextureRef makeMachineTexture() {
-    Image body = makeRoundedRect(128, 96, 26.0f, Color(0.98f, 0.55f, 0.15f, 1.0f), 6.0f, Color(0.35f, 0.16f, 0.05f, 1.0f));
+    Image body =
+        makeRoundedRect(128, 96, 26.0f, Color(0.98f, 0.55f, 0.15f, 1.0f), 6.0f, Color(0.35f, 0.16f, 0.05f, 1.0f));
     Image canvas(160, 160, Color(0.0f));
     Image drill = makeCircle(64, Color(0.75f, 0.78f, 0.85f, 1.0f), 5.0f, Color(0.2f, 0.22f, 0.3f, 1.0f));
     blendOnto(canvas, drill, 48, 96);
     blendOnto(canvas, body, 16, 24);
-    Image window = makeRoundedRect(44, 30, 10.0f, Color(0.55f, 0.85f, 1.0f, 1.0f), 4.0f, Color(0.35f, 0.16f, 0.05f, 1.0f));
+    Image window =
+        makeRoundedRect(44, 30, 10.0f, Color(0.55f, 0.85f, 1.0f, 1.0f), 4.0f, Color(0.35f, 0.16f, 0.05f, 1.0f));
     blendOnto(canvas, window, 86, 40);
     return Texture::create(std::move(canvas));
 }
@@ -171,17 +173,18 @@ int main(int argc, char** argv) {
         if (const char* s = SDL_getenv("DEMO_MSAA")) rs.msaaSamples = SDL_atoi(s);
         Renderer renderer(*device, rs);
 
-        Image ground = makeNoiseImage(256, 256, 8, FbmSettings{5, 2.0f, 0.5f, 7}, Color(0.78f, 0.74f, 0.7f, 1.0f),
-                                      Color(1.0f));
+        Image ground =
+            makeNoiseImage(256, 256, 8, FbmSettings{5, 2.0f, 0.5f, 7}, Color(0.78f, 0.74f, 0.7f, 1.0f), Color(1.0f));
         addSpeckles(ground, SpeckleSettings{90, 1.5f, 4.0f, Color(0.55f, 0.48f, 0.42f, 0.7f), 3});
         addSpeckles(ground, SpeckleSettings{25, 2.0f, 3.0f, Color(1.0f, 0.92f, 0.55f, 0.9f), 4});
-        TextureRef groundTexture = Texture::create(std::move(ground), TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
-        TextureRef caveTexture = Texture::create(
-            makeNoiseImage(128, 128, 6, FbmSettings{4, 2.0f, 0.55f, 9}, Color(0.16f, 0.11f, 0.12f, 1.0f),
-                           Color(0.3f, 0.21f, 0.2f, 1.0f)),
-            TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
-        TextureRef skyTexture = Texture::create(makeLinearGradient(4, 128, Color(0.98f, 0.85f, 0.6f, 1.0f),
-                                                                   Color(0.45f, 0.75f, 0.98f, 1.0f), 90.0f));
+        TextureRef groundTexture =
+            Texture::create(std::move(ground), TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
+        TextureRef caveTexture =
+            Texture::create(makeNoiseImage(128, 128, 6, FbmSettings{4, 2.0f, 0.55f, 9},
+                                           Color(0.16f, 0.11f, 0.12f, 1.0f), Color(0.3f, 0.21f, 0.2f, 1.0f)),
+                            TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
+        TextureRef skyTexture = Texture::create(
+            makeLinearGradient(4, 128, Color(0.98f, 0.85f, 0.6f, 1.0f), Color(0.45f, 0.75f, 0.98f, 1.0f), 90.0f));
 
         const Mesh terrain = buildTerrain(Vec2(-3.6f, -7.0f), Vec2(3.6f, 2.8f), 0.08f, Vec2(2.5f));
         const Mesh cave = buildQuad(Vec2(-4.0f, -7.5f), Vec2(4.0f, 2.6f), kWallDepth);
@@ -212,18 +215,21 @@ int main(int argc, char** argv) {
         TextureRef machine = makeMachineTexture();
         TextureRef gold = makeGemTexture(Color(1.0f, 0.8f, 0.15f, 1.0f));
         TextureRef silver = makeGemTexture(Color(0.82f, 0.88f, 0.95f, 1.0f));
-        TextureRef coin = Texture::create(makeCircle(64, Color(1.0f, 0.83f, 0.2f, 1.0f), 6.0f, Color(0.8f, 0.5f, 0.05f, 1.0f)));
-        TextureRef stripes = Texture::create(makeStripes(64, 64, 8.0f, 45.0f, Color(1.0f, 0.78f, 0.1f, 1.0f),
-                                                         Color(0.2f, 0.2f, 0.22f, 1.0f)),
-                                             TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
+        TextureRef coin =
+            Texture::create(makeCircle(64, Color(1.0f, 0.83f, 0.2f, 1.0f), 6.0f, Color(0.8f, 0.5f, 0.05f, 1.0f)));
+        TextureRef stripes = Texture::create(
+            makeStripes(64, 64, 8.0f, 45.0f, Color(1.0f, 0.78f, 0.1f, 1.0f), Color(0.2f, 0.2f, 0.22f, 1.0f)),
+            TextureSettings{TextureFilter::Linear, TextureWrap::Repeat, true});
 
         renderer.beginFrame(camera, Color(0.45f, 0.75f, 0.98f, 1.0f));
         renderer.drawMesh(sky, Material{ShaderKind::Unlit, skyTexture}, Mat4(1.0f));
-        renderer.drawMesh(cave, Material{ShaderKind::Lit, caveTexture, Color(1.0f), Vec2(3.0f), Vec2(0.0f)}, Mat4(1.0f));
+        renderer.drawMesh(cave, Material{ShaderKind::Lit, caveTexture, Color(1.0f), Vec2(3.0f), Vec2(0.0f)},
+                          Mat4(1.0f));
         renderer.drawMesh(terrain, Material{ShaderKind::Lit, groundTexture}, Mat4(1.0f));
         // A warning stripe barrier across the tunnel's end.
         const Mesh barrier = buildQuad(Vec2(-2.4f, -4.3f), Vec2(-0.9f, -4.05f), -0.01f);
-        renderer.drawMesh(barrier, Material{ShaderKind::Unlit, stripes, Color(1.0f), Vec2(6.0f, 1.0f), Vec2(0.0f)}, Mat4(1.0f));
+        renderer.drawMesh(barrier, Material{ShaderKind::Unlit, stripes, Color(1.0f), Vec2(6.0f, 1.0f), Vec2(0.0f)},
+                          Mat4(1.0f));
 
         Sprite machineSprite{machine, Vec4(0, 0, 1, 1), Vec2(0.5f), 110.0f};
         Mat4 machinePose = glm::translate(Mat4(1.0f), Vec3(-0.35f, -2.15f, -0.1f));
@@ -240,8 +246,16 @@ int main(int argc, char** argv) {
         // Top bar: money and depth.
         const Color ink(0.22f, 0.13f, 0.08f, 1.0f);
         const Color shadow(0.0f, 0.0f, 0.0f, 0.35f);
-        UiRect bar{Vec2(20, 24), Vec2(500, 96), Color(1.0f, 0.97f, 0.9f, 1.0f), Color(1.0f, 0.9f, 0.74f, 1.0f), 28.0f,
-                   5.0f, ink, Vec2(0, 8), 14.0f, shadow};
+        UiRect bar{Vec2(20, 24),
+                   Vec2(500, 96),
+                   Color(1.0f, 0.97f, 0.9f, 1.0f),
+                   Color(1.0f, 0.9f, 0.74f, 1.0f),
+                   28.0f,
+                   5.0f,
+                   ink,
+                   Vec2(0, 8),
+                   14.0f,
+                   shadow};
         renderer.drawUiRect(bar);
         renderer.drawUiImage(UiImage{coin, Vec4(0, 0, 1, 1), Vec2(44, 46), Vec2(52, 52)});
         UiText money = UiText::plain("12.5K", 46.0f, ink, Vec2(108, 48), FontRole::Heading);
@@ -256,20 +270,21 @@ int main(int argc, char** argv) {
         // Fuel gauge and a radial cooldown.
         renderer.drawUiRect(UiRect{Vec2(20, 140), Vec2(380, 44), Color(0.2f, 0.14f, 0.12f, 0.85f), Color(-1.0f), 22.0f,
                                    4.0f, Color(1.0f, 1.0f, 1.0f, 0.9f), Vec2(0, 5), 8.0f, shadow});
-        renderer.drawUiImage(UiImage{nullptr, Vec4(0, 0, 1, 1), Vec2(28, 148), Vec2(364, 28), Color(0.35f, 0.9f, 0.35f, 1.0f),
-                                     ImageFill::Horizontal, 0.62f, false, 14.0f});
+        renderer.drawUiImage(UiImage{nullptr, Vec4(0, 0, 1, 1), Vec2(28, 148), Vec2(364, 28),
+                                     Color(0.35f, 0.9f, 0.35f, 1.0f), ImageFill::Horizontal, 0.62f, false, 14.0f});
         UiText fuel = UiText::plain("FUEL", 24.0f, Color(1.0f), Vec2(40, 149), FontRole::Heading);
         fuel.outlineWidth = 2.0f;
         fuel.outlineColor = Color(0.1f, 0.25f, 0.1f, 1.0f);
         renderer.drawText(fuel);
         renderer.drawUiRect(UiRect{Vec2(428, 132), Vec2(72, 72), Color(0.2f, 0.14f, 0.12f, 0.85f), Color(-1.0f), 36.0f,
                                    4.0f, Color(1.0f), Vec2(0, 5), 8.0f, shadow});
-        renderer.drawUiImage(UiImage{nullptr, Vec4(0, 0, 1, 1), Vec2(436, 140), Vec2(56, 56), Color(1.0f, 0.75f, 0.2f, 1.0f),
-                                     ImageFill::Radial, 0.7f, false, 28.0f});
+        renderer.drawUiImage(UiImage{nullptr, Vec4(0, 0, 1, 1), Vec2(436, 140), Vec2(56, 56),
+                                     Color(1.0f, 0.75f, 0.2f, 1.0f), ImageFill::Radial, 0.7f, false, 28.0f});
 
         // Bottom panel with a tip and the play button.
-        renderer.drawUiRect(UiRect{Vec2(30, 676), Vec2(480, 256), Color(0.24f, 0.2f, 0.32f, 0.92f), Color(0.16f, 0.13f, 0.22f, 0.95f),
-                                   34.0f, 5.0f, Color(0.95f, 0.9f, 1.0f, 1.0f), Vec2(0, 10), 18.0f, shadow});
+        renderer.drawUiRect(UiRect{Vec2(30, 676), Vec2(480, 256), Color(0.24f, 0.2f, 0.32f, 0.92f),
+                                   Color(0.16f, 0.13f, 0.22f, 0.95f), 34.0f, 5.0f, Color(0.95f, 0.9f, 1.0f, 1.0f),
+                                   Vec2(0, 10), 18.0f, shadow});
         UiText tip;
         tip.spans = {TextSpan{"Drill into ", Color(1.0f), 28.0f, false},
                      TextSpan{"gold", Color(1.0f, 0.82f, 0.2f, 1.0f), 28.0f, true},
@@ -279,8 +294,9 @@ int main(int argc, char** argv) {
         tip.layout = TextLayoutOptions{FontRole::Body, 420.0f, TextAlign::Center, 1.05f};
         tip.position = Vec2(60, 698);
         renderer.drawText(tip);
-        UiRect play{Vec2(150, 828), Vec2(240, 84), Color(0.45f, 0.9f, 0.35f, 1.0f), Color(0.2f, 0.65f, 0.2f, 1.0f), 42.0f,
-                    5.0f, Color(0.1f, 0.3f, 0.1f, 1.0f), Vec2(0, 8), 10.0f, shadow};
+        UiRect play{Vec2(150, 828), Vec2(240, 84), Color(0.45f, 0.9f, 0.35f, 1.0f), Color(0.2f, 0.65f, 0.2f, 1.0f),
+                    42.0f,          5.0f,          Color(0.1f, 0.3f, 0.1f, 1.0f),   Vec2(0, 8),
+                    10.0f,          shadow};
         renderer.drawUiRect(play);
         UiText playText = UiText::plain("PLAY", 52.0f, Color(1.0f), Vec2(150, 842), FontRole::Heading);
         playText.layout.maxWidth = 240.0f;

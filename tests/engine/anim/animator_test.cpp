@@ -54,7 +54,8 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClipToFinishEvenWhenTheConditionsHold) {
     load(std::string(R"([{"name": "Hand", "components": [{"type": "Animator", "defaultState": "Tap",
         "states": [{"name": "Tap", "clip": "slide"}, {"name": "Rest"}],
         "transitions": [{"from": "Tap", "to": "Rest", "hasExitTime": true, "conditions": [{"flag": "Off"}]}],
-        "clips": [)") + kSlideClip + "]}]}]");
+        "clips": [)") +
+         kSlideClip + "]}]}]");
     Animator& a = animator("/Hand");
     a.setBool("Off", true);
     frames(10, 0.1f); // the clip reaches its end on the tenth frame
@@ -70,7 +71,8 @@ TEST_F(AnimatorTest, AFinishedClipWaitsForItsConditionAndAnyStateTransitionsDoNo
         "states": [{"name": "Tap", "clip": "slide"}, {"name": "Rest", "clip": "slide"}],
         "transitions": [{"from": "Tap", "to": "Rest", "hasExitTime": true, "conditions": [{"flag": "Off"}]},
                         {"from": "*", "to": "Tap", "conditions": [{"flag": "Again"}]}],
-        "clips": [)") + kSlideClip + "]}]}]");
+        "clips": [)") +
+         kSlideClip + "]}]}]");
     Animator& a = animator("/Hand");
     frames(15, 0.1f);
     EXPECT_EQ(a.currentState(), "Tap") << "exit time alone is not enough";
@@ -106,7 +108,7 @@ TEST_F(AnimatorTest, LoopingWrapsWhileOnceHoldsTheLastFrame) {
 struct EventCase {
     float step;
     int frames;
-    int atStart;  // event at 0
+    int atStart; // event at 0
     int atMiddle; // event at 0.5
 };
 
@@ -127,8 +129,8 @@ TEST_P(AnimatorEvents, FireOncePerPassIncludingWrapsInsideOneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AnimatorEvents,
-                         ::testing::Values(EventCase{0.3f, 9, 3, 3},   // 2.7 s, wraps between frames
-                                           EventCase{0.25f, 7, 2, 2},  // a wrap lands exactly on a frame end
+                         ::testing::Values(EventCase{0.3f, 9, 3, 3}, // 2.7 s, wraps between frames
+                                           EventCase{0.25f, 7, 2, 2}, // a wrap lands exactly on a frame end
                                            EventCase{2.5f, 1, 3, 2})); // one long frame spans two wraps
 
 TEST_F(AnimatorTest, AnEventAtTheEndOfAOnceClipFiresOnceAndAnUnhandledOneWarnsOnce) {
@@ -146,7 +148,8 @@ TEST_F(AnimatorTest, AnEventAtTheEndOfAOnceClipFiresOnceAndAnUnhandledOneWarnsOn
 TEST_F(AnimatorTest, TimeScaleZeroFreezesGameTimeAnimatorsButNotUnscaledOnes) {
     std::string states = R"("states": [{"name": "S", "clip": "slide"}], "clips": [)" + std::string(kSlideClip) + "]";
     load(R"([{"name": "Game", "components": [{"type": "Animator", )" + states + R"(}]},
-             {"name": "Fade", "components": [{"type": "Animator", "unscaledTime": true, )" + states + "}]}]");
+             {"name": "Fade", "components": [{"type": "Animator", "unscaledTime": true, )" +
+         states + "}]}]");
     frames(2, 0.1f);
     scene.time().timeScale = 0.0f;
     frames(3, 0.1f);
@@ -158,10 +161,12 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesGameTimeAnimatorsButNotUnscaledOnes) {
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorNeitherAdvancesNorWritesAndResumesWhereItWas) {
-    load(std::string(R"([{"name": "Machine", "position": [-5, 0, 0], "components": [{"type": "Animator", "enabled": false,
+    load(std::string(
+             R"([{"name": "Machine", "position": [-5, 0, 0], "components": [{"type": "Animator", "enabled": false,
         "states": [{"name": "Parked"}, {"name": "DriveOut", "clip": "slide"}],
         "transitions": [{"from": "Parked", "to": "DriveOut", "conditions": [{"flag": "Go"}]}],
-        "clips": [)") + kSlideClip + "]}]}]");
+        "clips": [)") +
+         kSlideClip + "]}]}]");
     Animator& a = animator("/Machine");
     a.setBool("Go", true);
     frames(3, 0.1f);
@@ -211,7 +216,8 @@ TEST_F(AnimatorTest, ClipsComeFromAssetsAndPlayLikeInlineOnes) {
     ASSERT_TRUE(Assets::instance().addDefinitions(nlohmann::json::parse(R"({"animclip": {"AssetRise": {
         "length": 2, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [0, 4, 0]}]}]}}})"),
                                                   error));
-    load(R"([{"name": "Camera", "components": [{"type": "Animator", "states": [{"name": "S", "clip": "AssetRise"}]}]}])");
+    load(
+        R"([{"name": "Camera", "components": [{"type": "Animator", "states": [{"name": "S", "clip": "AssetRise"}]}]}])");
     frames(5, 0.1f);
     EXPECT_NEAR(at("/Camera").localPosition().y, 1.0f, 1e-4f);
 }
@@ -225,7 +231,8 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPlace) {
                                                   error));
     auto& assets = Assets::instance();
     EXPECT_EQ(assets.get("animclip", "Typos", error), nullptr);
-    EXPECT_NE(error.find("field 'tracks'[0] field 'keys'[0]: field 'time' must be a number"), std::string::npos) << error;
+    EXPECT_NE(error.find("field 'tracks'[0] field 'keys'[0]: field 'time' must be a number"), std::string::npos)
+        << error;
     EXPECT_NE(error.find("unknown field 'lop'"), std::string::npos) << error;
     EXPECT_EQ(assets.get("animclip", "Wobble", error), nullptr);
     EXPECT_NE(error.find("track 0 ('Arm' wobble): unknown property 'wobble'"), std::string::npos) << error;
@@ -245,7 +252,8 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPlace) {
 
 TEST_F(AnimatorTest, PlayJumpsToAStateFromItsStart) {
     load(std::string(R"([{"name": "Gauge", "components": [{"type": "Animator",
-        "states": [{"name": "Idle"}, {"name": "Fill", "clip": "slide"}], "clips": [)") + kSlideClip + "]}]}]");
+        "states": [{"name": "Idle"}, {"name": "Fill", "clip": "slide"}], "clips": [)") +
+         kSlideClip + "]}]}]");
     Animator& a = animator("/Gauge");
     a.play("Fill"); // before its start: the start must not fall back to the default state
     frames(2, 0.1f);

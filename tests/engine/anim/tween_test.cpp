@@ -170,9 +170,7 @@ TEST_F(TweenTest, ATweenStartedDuringAFrameTakesItsFirstStepOnTheNextFrameWhatev
 TEST_F(TweenTest, ACompletionMayChainTheNextTweenOrDestroyTheObject) {
     SceneObject& drill = make("Drill", Vec3(0));
     Ref<SceneObject> alive(&drill);
-    tweenScale(drill, 2.0f, 0.1f, [&] {
-        tweenScale(drill, 0.0f, 0.1f, [&] { scene.destroy(&drill); });
-    });
+    tweenScale(drill, 2.0f, 0.1f, [&] { tweenScale(drill, 0.0f, 0.1f, [&] { scene.destroy(&drill); }); });
     for (int i = 0; i < 3; ++i) scene.runFrame(0.1f);
     EXPECT_FALSE(alive);
 }

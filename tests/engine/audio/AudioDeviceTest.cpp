@@ -39,8 +39,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -71,7 +73,8 @@ TEST(AudioDeviceTest, DummyDriverPullsSamplesSoSoundsFinish) {
 }
 
 TEST(AudioDeviceTest, DiskDriverWritesTheMixToItsFile) {
-    const auto file = std::filesystem::temp_directory_path() / ("drill_disk_audio_" + std::to_string(::getpid()) + ".raw");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("drill_disk_audio_" + std::to_string(::getpid()) + ".raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "1");

@@ -93,7 +93,7 @@ TEST_F(MixerTest, OneShotEndsAndLoopWrapsAround) {
     EXPECT_FALSE(mixer.isPlaying(oneShot));
     EXPECT_TRUE(mixer.isPlaying(loop));
     EXPECT_NEAR(out[2 * 50], 0.05f + 0.05f, 1e-6f); // both sources at frame 50
-    EXPECT_NEAR(out[2 * 150], 0.05f, 1e-6f);        // only the loop, back at frame 50
+    EXPECT_NEAR(out[2 * 150], 0.05f, 1e-6f); // only the loop, back at frame 50
     EXPECT_NEAR(out[2 * 249], 0.049f, 1e-6f);
     EXPECT_NEAR(mixer.playbackTime(loop), 50.0 / kMixSampleRate, 1e-9);
 }
@@ -250,7 +250,7 @@ TEST_F(MixerTest, VolumeParameterMutesEverythingBelowItWhileSourcesKeepPlaying) 
 TEST_F(MixerTest, GroupLevelsMultiplyDownTheTree) {
     MixerGroup* effects = mixer.addGroup(mixer.root(), "Effects");
     mixer.setGroupVolume(mixer.root(), -6.0206f); // half
-    mixer.setGroupVolume(effects, -12.0412f);     // quarter
+    mixer.setGroupVolume(effects, -12.0412f); // quarter
     const SourceHandle source = sourceWith(constantClip(4800, 0.8f));
     mixer.setOutput(source, effects);
     mixer.play(source);

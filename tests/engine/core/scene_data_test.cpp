@@ -94,7 +94,9 @@ public:
 
 TEST_F(SceneData, ListsRecordsTemplatesAndBoundHandlers) {
     ComponentRegistry::instance().add<Lists>("Lists");
-    TemplateLibrary::instance().add("Pickup", json::parse(R"({"name": "Pickup", "components": [{"type": "Recorder", "label": "pickup"}]})"), "Pickup.json");
+    TemplateLibrary::instance().add(
+        "Pickup", json::parse(R"({"name": "Pickup", "components": [{"type": "Recorder", "label": "pickup"}]})"),
+        "Pickup.json");
     json doc = json::parse(R"({"objects": [
         {"name": "T", "id": "t", "components": [{"type": "Recorder", "label": "t"}]},
         {"name": "L", "components": [{"type": "Lists",
@@ -121,7 +123,8 @@ TEST_F(SceneData, ListsRecordsTemplatesAndBoundHandlers) {
 
 TEST_F(SceneData, AnObjectMayBeACopyOfATemplateWithItsOwnNameAndPose) {
     TemplateLibrary::instance().add("Piece", json::parse(R"({"name": "Piece", "tag": "Terrain",
-        "components": [{"type": "Recorder", "count": 7}], "children": [{"name": "Inner"}]})"), "Piece.json");
+        "components": [{"type": "Recorder", "count": 7}], "children": [{"name": "Inner"}]})"),
+                                    "Piece.json");
     json doc = json::parse(R"({"objects": [
         {"template": "Piece", "name": "Upper", "position": [1, 2, 0], "children": [{"name": "Extra"}]},
         {"template": "Piece", "name": "Lower", "position": [1, -8, 0]},
@@ -199,7 +202,10 @@ TEST_F(SceneData, ReloadKeepsObjectsMarkedToSurviveAndRebuildsTheRest) {
         EXPECT_EQ(index, 0);
         ++builds;
         std::vector<LoadError> e;
-        json d = builds == 1 ? doc : json::parse(R"({"objects": [{"name": "Level", "components": [{"type": "Recorder", "label": "level"}]}]})");
+        json d = builds == 1
+            ? doc
+            : json::parse(
+                  R"({"objects": [{"name": "Level", "components": [{"type": "Recorder", "label": "level"}]}]})");
         return SceneLoader::loadSceneData(s, d, "s.json", e);
     });
     ASSERT_TRUE(scene.loadNow(0));

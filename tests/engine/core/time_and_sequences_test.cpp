@@ -152,8 +152,8 @@ TEST_F(Timing, FrameOrderIsInputPhysicsFrameSequencesRenderDestruction) {
     scene.runFrame(0.02f);
     log.clear();
     scene.runFrame(0.02f);
-    EXPECT_EQ(log, (std::vector<std::string>{"input", "physics", "simulate", "frame", "sequence", "render",
-                                             "destroyed"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"input", "physics", "simulate", "frame", "sequence", "render", "destroyed"}));
 }
 
 TEST(RandomSource, IntegerUpperBoundIsExclusiveAndFloatBoundsInclusive) {

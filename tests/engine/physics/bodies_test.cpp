@@ -24,7 +24,7 @@ TEST(BodyHandles, DestroyedBodiesAndShapesReadAsStaleEvenAfterTheirSlotsAreReuse
     const BodyId fresh = world.createBody({.type = BodyType::Dynamic, .position = {7.0f, 8.0f}, .userData = 6});
     const ShapeId freshShape = world.addCircle(fresh, 0.5f);
     EXPECT_EQ(fresh.index, old.index); // the slot is reused...
-    EXPECT_NE(fresh, old);             // ...under a new generation
+    EXPECT_NE(fresh, old); // ...under a new generation
     EXPECT_NE(freshShape, oldShape);
 
     // Nothing done through the old handles reaches the new body.
@@ -117,7 +117,8 @@ TEST(BodyMotion, FixedRotationKeepsATiltedBoxFromTipping) {
     for (bool fixed : {true, false}) {
         PhysicsWorld world;
         test::makeStaticBox(world, {0.0f, -0.5f}, {5.0f, 0.5f});
-        const BodyId box = world.createBody({.type = BodyType::Dynamic, .position = {0.0f, 1.0f}, .angle = 0.4f, .fixedRotation = fixed});
+        const BodyId box = world.createBody(
+            {.type = BodyType::Dynamic, .position = {0.0f, 1.0f}, .angle = 0.4f, .fixedRotation = fixed});
         world.addBox(box, {0.5f, 0.5f});
         EXPECT_EQ(world.fixedRotation(box), fixed);
         for (int i = 0; i < 180; ++i) world.step(kStep);

@@ -115,7 +115,8 @@ TEST_F(DroppedBox, HandlerMayDestroyAndCreateBodiesWhileEventsAreDelivered) {
     // creates new bodies, and the rest of that step's events must not name the
     // destroyed ones.
     std::vector<BodyId> boxes{box};
-    for (int i = 1; i < 5; ++i) boxes.push_back(test::makeDynamicBox(world, {static_cast<float>(i), 1.0f}, {0.25f, 0.25f}));
+    for (int i = 1; i < 5; ++i)
+        boxes.push_back(test::makeDynamicBox(world, {static_cast<float>(i), 1.0f}, {0.25f, 0.25f}));
     std::vector<ContactEvent> delivered;
     bool destroyed = false;
     world.setContactHandler([&](const ContactEvent& e) {

@@ -82,8 +82,7 @@ TEST_P(BoxOnReplacedEdge, StackStaysPutAndKeepsItsContactThroughAThousandReplace
     EXPECT_LT(std::abs(world.angle(box)), 0.01f);
     const ShapeId boxShape = world.shapesOf(box).front();
     EXPECT_EQ(recorder.to(boxShape, edge).size(), 1000u) << "the resting contact was lost";
-    for (const test::RecordedEvent& e : recorder.to(boxShape, edge))
-        EXPECT_EQ(e.event.type, Type::CollisionContinue);
+    for (const test::RecordedEvent& e : recorder.to(boxShape, edge)) EXPECT_EQ(e.event.type, Type::CollisionContinue);
     if (GetParam().amplitude == 0.0f) {
         EXPECT_FALSE(world.isAwake(box)) << "unchanged points need not wake anyone";
     }
@@ -148,7 +147,8 @@ TEST(EdgeShape, OffsetPlacesThePolylineOnTheBody) {
     const BodyId body = world.createBody({.position = {10.0f, 0.0f}, .angle = kPi / 2.0f});
     // Shape frame: from (0,0) to (2,0); turned a quarter by the offset and
     // another quarter by the body, then moved.
-    world.addEdge(body, std::vector<Vec2>{{0.0f, 0.0f}, {2.0f, 0.0f}}, {.offset = {1.0f, 0.0f}, .offsetAngle = kPi / 2.0f});
+    world.addEdge(body, std::vector<Vec2>{{0.0f, 0.0f}, {2.0f, 0.0f}},
+                  {.offset = {1.0f, 0.0f}, .offsetAngle = kPi / 2.0f});
     const std::vector<ShapeOutline> outlines = world.debugOutlines();
     ASSERT_EQ(outlines.size(), 1u);
     ASSERT_EQ(outlines[0].points.size(), 2u);
@@ -165,7 +165,8 @@ TEST(EdgeShape, OneSidedEdgeStopsBodiesFromItsRightSideOnly) {
         PhysicsWorld world{{0.0f, 0.0f}};
         const BodyId ground = world.createBody({});
         world.addEdge(ground, flatLine(4.0f, -4.0f, 4), {.oneSidedEdge = true});
-        const BodyId ball = world.createBody({.type = BodyType::Dynamic, .position = {0.0f, startY}, .linearVelocity = {0.0f, velocityY}});
+        const BodyId ball = world.createBody(
+            {.type = BodyType::Dynamic, .position = {0.0f, startY}, .linearVelocity = {0.0f, velocityY}});
         world.addCircle(ball, 0.2f);
         for (int i = 0; i < 30; ++i) world.step(0.02f);
         const bool stopped = std::abs(world.position(ball).y) < std::abs(startY);

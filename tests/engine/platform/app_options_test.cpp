@@ -31,8 +31,8 @@ TEST(AppOptions, ReadsEveryOption) {
 
 TEST(AppOptions, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--dt", "0"}, {"--size", "100"}, {"--size", "10x10"},
-        {"--data-dir"},
+        {"--seed"},        {"--seed", "abc"},   {"--frames", "-3"}, {"--dt", "0"},
+        {"--size", "100"}, {"--size", "10x10"}, {"--data-dir"},
     };
     for (auto& args : bad) {
         std::string error;

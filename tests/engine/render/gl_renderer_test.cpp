@@ -98,9 +98,9 @@ protected:
 
 TEST_F(GlRendererTest, LitMeshIsAmbientPlusDiffuseOfItsNormal) {
     renderer_->setLight(DirectionalLight{Vec3(0, 0, 1), Color(0.5f, 0.5f, 0.5f, 1), Color(0.25f, 0.25f, 0.25f, 1)});
-    const Mesh facing = quadMesh(Vec2(-1, 0), Vec2(0, 1), 0.0f);   // top-left quadrant, faces the light
-    Mesh sideways = quadMesh(Vec2(0, 0), Vec2(1, 1), 0.0f);        // top-right quadrant
-    sideways.setNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));       // lit edge-on: ambient only
+    const Mesh facing = quadMesh(Vec2(-1, 0), Vec2(0, 1), 0.0f); // top-left quadrant, faces the light
+    Mesh sideways = quadMesh(Vec2(0, 0), Vec2(1, 1), 0.0f); // top-right quadrant
+    sideways.setNormals(std::vector<Vec3>(4, Vec3(0, 1, 0))); // lit edge-on: ambient only
     const Image image = render([&](Renderer& r) {
         r.drawMesh(facing, Material{ShaderKind::Lit, nullptr, Color(1, 0, 0, 1)}, Mat4(1.0f));
         r.drawMesh(sideways, Material{ShaderKind::Lit, nullptr, Color(1, 0, 0, 1)}, Mat4(1.0f));
@@ -150,11 +150,11 @@ TEST_F(GlRendererTest, UiRoundedRectHasFillOutlineCutCornersAndShadow) {
     rect.shadowSoftness = 0.0f;
     rect.shadowColor = Color(0, 0, 0, 1);
     const Image image = render([&](Renderer& r) { r.drawUiRect(rect); });
-    expectColor(image, 64, 56, Rgba8{0, 255, 0, 255});     // centre: fill
+    expectColor(image, 64, 56, Rgba8{0, 255, 0, 255}); // centre: fill
     expectColor(image, 94, 56, Rgba8{255, 255, 255, 255}); // 2 px inside the right edge: outline
-    expectColor(image, 33, 33, Rgba8{0, 0, 255, 255});     // corner cut off by the radius
-    expectColor(image, 64, 86, Rgba8{0, 0, 0, 255});       // below the rect: its shadow
-    expectColor(image, 64, 100, Rgba8{0, 0, 255, 255});    // past the shadow
+    expectColor(image, 33, 33, Rgba8{0, 0, 255, 255}); // corner cut off by the radius
+    expectColor(image, 64, 86, Rgba8{0, 0, 0, 255}); // below the rect: its shadow
+    expectColor(image, 64, 100, Rgba8{0, 0, 255, 255}); // past the shadow
 }
 
 TEST_F(GlRendererTest, UiImageFillAmountHidesTheRest) {
@@ -205,7 +205,8 @@ TEST_F(GlRendererTest, RebuildingADynamicMeshAtTheSameSizeReusesItsBuffers) {
         for (int q = 0; q < quads; ++q) {
             const auto v = static_cast<std::uint32_t>(vertices.size());
             const float x = -1.0f + 2.0f * static_cast<float>(q) / static_cast<float>(quads) + shift;
-            vertices.insert(vertices.end(), {Vec3(x, -1, 0), Vec3(x + 0.01f, -1, 0), Vec3(x + 0.01f, 1, 0), Vec3(x, 1, 0)});
+            vertices.insert(vertices.end(),
+                            {Vec3(x, -1, 0), Vec3(x + 0.01f, -1, 0), Vec3(x + 0.01f, 1, 0), Vec3(x, 1, 0)});
             indices.insert(indices.end(), {v, v + 2, v + 1, v, v + 3, v + 2});
         }
         mesh.clear();
@@ -240,9 +241,7 @@ TEST_F(GlRendererTest, RebuildingADynamicMeshAtTheSameSizeReusesItsBuffers) {
 TEST_F(GlRendererTest, GpuCopiesAreFreedOnceTheirResourceDies) {
     auto mesh = std::make_unique<Mesh>(quadMesh(Vec2(-1), Vec2(1), 0.0f));
     TextureRef texture = quadrantTexture();
-    render([&](Renderer& r) {
-        r.drawMesh(*mesh, Material{ShaderKind::Unlit, texture}, Mat4(1.0f));
-    });
+    render([&](Renderer& r) { r.drawMesh(*mesh, Material{ShaderKind::Unlit, texture}, Mat4(1.0f)); });
     const RenderStats before = renderer_->stats();
     mesh.reset();
     texture.reset();

@@ -17,8 +17,9 @@ TEST(Image, PngRoundTripKeepsEveryPixelIncludingAlpha) {
     Image image(7, 5);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
-            image.setPixel(x, y, Rgba8{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 50),
-                                       static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x * 20)});
+            image.setPixel(x, y,
+                           Rgba8{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 50),
+                                 static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x * 20)});
         }
     }
     const std::string path = tempPath("roundtrip.png");

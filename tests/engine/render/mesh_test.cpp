@@ -15,8 +15,8 @@ void expectNear(Vec3 a, Vec3 b) {
 // from a = (0, 1) to b = (1, 1) running back to z = 2.
 Mesh frontAndWall() {
     Mesh mesh;
-    mesh.setVertices({Vec3(1, 1, 0), Vec3(1, 0, 0), Vec3(0, 0, 0), Vec3(0, 1, 0),
-                      Vec3(0, 1, 0), Vec3(0, 1, 2), Vec3(1, 1, 0), Vec3(1, 1, 2)});
+    mesh.setVertices({Vec3(1, 1, 0), Vec3(1, 0, 0), Vec3(0, 0, 0), Vec3(0, 1, 0), Vec3(0, 1, 0), Vec3(0, 1, 2),
+                      Vec3(1, 1, 0), Vec3(1, 1, 2)});
     mesh.setTriangles({0, 1, 2, 0, 2, 3, 4, 6, 5, 6, 7, 5});
     return mesh;
 }

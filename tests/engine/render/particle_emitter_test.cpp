@@ -97,9 +97,9 @@ TEST_P(EmissionRate, EmitsRateTimesActiveTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmissionRate,
-                         testing::Values(RateCase{30.0f, 0.0f, 2.0f, 60},  // until stopped
-                                         RateCase{30.0f, 1.0f, 2.0f, 30},  // duration caps emission
-                                         RateCase{7.0f, 0.0f, 1.0f, 7},    // fractions accumulate across frames
+                         testing::Values(RateCase{30.0f, 0.0f, 2.0f, 60}, // until stopped
+                                         RateCase{30.0f, 1.0f, 2.0f, 30}, // duration caps emission
+                                         RateCase{7.0f, 0.0f, 1.0f, 7}, // fractions accumulate across frames
                                          RateCase{1000.0f, 0.0f, 1.0f, 1000}));
 
 TEST(ParticleEmitter, DurationEndsEmittingButNotPlaying) {

@@ -62,8 +62,8 @@ TEST(ProceduralImage, RoundedRectCutsItsCornersOnly) {
 
 TEST(ProceduralImage, LinearGradientRunsAlongItsAngle) {
     const Image up = makeLinearGradient(8, 100, Color(0, 0, 0, 1), Color(1), 90.0f);
-    EXPECT_LT(up.pixel(4, 99).r, 10);  // bottom row: start colour
-    EXPECT_GT(up.pixel(4, 0).r, 245);  // top row: end colour
+    EXPECT_LT(up.pixel(4, 99).r, 10); // bottom row: start colour
+    EXPECT_GT(up.pixel(4, 0).r, 245); // top row: end colour
     EXPECT_EQ(up.pixel(0, 50), up.pixel(7, 50));
     const Image across = makeLinearGradient(100, 8, Color(0, 0, 0, 1), Color(1), 0.0f);
     EXPECT_LT(across.pixel(0, 4).r, 10);

@@ -19,11 +19,11 @@ TEST(RenderQueue, OpaqueMeshesSortBySortOrderThenShaderThenTexture) {
         item.sortOrder = sortOrder;
         queue.addMesh(item);
     };
-    add(1, ShaderKind::Lit, t1);   // 0
+    add(1, ShaderKind::Lit, t1); // 0
     add(0, ShaderKind::Unlit, t1); // 1
-    add(0, ShaderKind::Lit, t2);   // 2
-    add(0, ShaderKind::Lit, t1);   // 3
-    add(0, ShaderKind::Lit, t2);   // 4: same state as 2, keeps submission order after it
+    add(0, ShaderKind::Lit, t2); // 2
+    add(0, ShaderKind::Lit, t1); // 3
+    add(0, ShaderKind::Lit, t2); // 4: same state as 2, keeps submission order after it
     queue.sort();
     std::vector<std::uint64_t> order;
     for (const MeshItem& item : queue.opaque()) {
@@ -34,7 +34,7 @@ TEST(RenderQueue, OpaqueMeshesSortBySortOrderThenShaderThenTexture) {
 
 TEST(RenderQueue, BlendedItemsSortBySortOrderThenFarthestFirst) {
     RenderQueue queue;
-    queue.addQuads(oneQuad(), nullptr, BlendMode::Alpha, 0, 5.0f);  // 0
+    queue.addQuads(oneQuad(), nullptr, BlendMode::Alpha, 0, 5.0f); // 0
     queue.addQuads(oneQuad(), nullptr, BlendMode::Alpha, 0, 20.0f); // 1
     queue.addQuads(oneQuad(), nullptr, BlendMode::Alpha, -1, 1.0f); // 2
     const Mesh mesh;
@@ -42,7 +42,7 @@ TEST(RenderQueue, BlendedItemsSortBySortOrderThenFarthestFirst) {
     glass.mesh = &mesh;
     glass.material.transparent = true;
     glass.depth = 10.0f;
-    queue.addMesh(glass);                                            // 3
+    queue.addMesh(glass); // 3
     queue.sort();
     EXPECT_TRUE(queue.opaque().empty()) << "transparent materials are drawn with the blended items";
     std::vector<std::uint64_t> order;

@@ -55,8 +55,7 @@ class Alignment : public testing::TestWithParam<AlignCase> {};
 
 TEST_P(Alignment, PlacesEachLineWithinTheWidth) {
     FixedMeasurer m;
-    const TextLayout layout =
-        layoutText("abcd", 10.0f, TextLayoutOptions{FontRole::Body, 100.0f, GetParam().align}, m);
+    const TextLayout layout = layoutText("abcd", 10.0f, TextLayoutOptions{FontRole::Body, 100.0f, GetParam().align}, m);
     ASSERT_EQ(layout.runs.size(), 1u);
     EXPECT_FLOAT_EQ(layout.runs[0].position.x, GetParam().expectedX);
 }

@@ -27,8 +27,7 @@ constexpr const char* kCounterKey = "Counter";
 [[noreturn]] void runWriter(const std::filesystem::path& folder, int reportFd) {
     PreferencesStore preferences(folder / "preferences.db");
     SaveFile save(folder / "save.db");
-    std::int32_t value =
-        std::max(preferences.getInt(kCounterKey), save.load<std::int32_t>(kCounterKey)) + 1;
+    std::int32_t value = std::max(preferences.getInt(kCounterKey), save.load<std::int32_t>(kCounterKey)) + 1;
     // Guards against a parent that never kills; normally SIGKILL ends this loop.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < giveUp) {

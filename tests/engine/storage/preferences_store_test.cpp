@@ -93,27 +93,39 @@ struct WrongKindCase {
 
 void writeOfKind(PreferencesStore& store, Kind kind) {
     switch (kind) {
-    case Kind::Int: store.setInt("ToggleSound", 1); break;
-    case Kind::Float: store.setFloat("ToggleSound", 1.0f); break;
-    case Kind::Text: store.setString("ToggleSound", "1"); break;
+        case Kind::Int:
+            store.setInt("ToggleSound", 1);
+            break;
+        case Kind::Float:
+            store.setFloat("ToggleSound", 1.0f);
+            break;
+        case Kind::Text:
+            store.setString("ToggleSound", "1");
+            break;
     }
 }
 
 // True when the read returned the caller's default.
 bool readOfKindGivesDefault(const PreferencesStore& store, Kind kind) {
     switch (kind) {
-    case Kind::Int: return store.getInt("ToggleSound", 42) == 42;
-    case Kind::Float: return store.getFloat("ToggleSound", 4.5f) == 4.5f;
-    case Kind::Text: return store.getString("ToggleSound", "fallback") == "fallback";
+        case Kind::Int:
+            return store.getInt("ToggleSound", 42) == 42;
+        case Kind::Float:
+            return store.getFloat("ToggleSound", 4.5f) == 4.5f;
+        case Kind::Text:
+            return store.getString("ToggleSound", "fallback") == "fallback";
     }
     return false;
 }
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Int: return "Int";
-    case Kind::Float: return "Float";
-    case Kind::Text: return "Text";
+        case Kind::Int:
+            return "Int";
+        case Kind::Float:
+            return "Float";
+        case Kind::Text:
+            return "Text";
     }
     return "?";
 }
@@ -136,8 +148,9 @@ TEST_P(PreferencesWrongKindTest, ReadsTheDefaultWithOneWarningNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(AllPairs, PreferencesWrongKindTest,
                          ::testing::Values(WrongKindCase{Kind::Int, Kind::Float}, WrongKindCase{Kind::Int, Kind::Text},
-                                           WrongKindCase{Kind::Float, Kind::Int}, WrongKindCase{Kind::Float, Kind::Text},
-                                           WrongKindCase{Kind::Text, Kind::Int}, WrongKindCase{Kind::Text, Kind::Float}),
+                                           WrongKindCase{Kind::Float, Kind::Int},
+                                           WrongKindCase{Kind::Float, Kind::Text}, WrongKindCase{Kind::Text, Kind::Int},
+                                           WrongKindCase{Kind::Text, Kind::Float}),
                          [](const auto& info) {
                              return std::string(kindName(info.param.written)) + "ReadAs" + kindName(info.param.read);
                          });
@@ -151,7 +164,8 @@ std::string committedValue(const std::filesystem::path& file, const std::string&
     std::string value = "<absent>";
     if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);

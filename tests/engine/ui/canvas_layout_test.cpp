@@ -25,8 +25,8 @@ TEST(CanvasScale, FollowsWidthHeightOrABlendOfTheScreenAgainstTheReference) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.0f, 1.0f},  {{540, 960}, 0.0f, 0.5f},   {{540, 960}, 1.0f, 0.5f},
-        {{1080, 960}, 0.0f, 1.0f},   {{1080, 960}, 1.0f, 0.5f},  // a landscape-ish window
+        {{1080, 1920}, 0.0f, 1.0f},     {{540, 960}, 0.0f, 0.5f},  {{540, 960}, 1.0f, 0.5f},
+        {{1080, 960}, 0.0f, 1.0f},      {{1080, 960}, 1.0f, 0.5f}, // a landscape-ish window
         {{1080, 960}, 0.5f, 0.70711f}, // the blend is geometric
         {{2160, 1920}, 0.5f, 1.41421f},
     };
@@ -60,7 +60,12 @@ TEST(RectLayoutTest, AnchorsPivotAndOffsetsPlaceTheElementInItsParent) {
     const Case cases[] = {
         {"pinned top-left", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {40, 60}, {20, 30, 100, 50}},
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {220, 455, 100, 50}},
-        {"bottom-right corner, pivot at its own corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-20, -20},
+        {"bottom-right corner, pivot at its own corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {200, 100},
+         {-20, -20},
          {430, 900, 100, 50}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {25, 50, 490, 860}},
         {"stretched across the top", {0, 0}, {1, 0}, {0.5f, 0}, {0, 300}, {0, 100}, {0, 50, 540, 150}},

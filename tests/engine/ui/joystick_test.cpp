@@ -33,7 +33,7 @@ TEST_F(JoystickTest, FingerOffsetsGiveAxesWithADeadZoneAndClampToTheUnitCircle) 
     struct Case {
         const char* what;
         Vec2 offset; // pixels from the centre, y down
-        Vec2 axes;   // y up
+        Vec2 axes; // y up
     };
     const Case cases[] = {
         {"inside the dead zone", {15, -10}, {0, 0}},

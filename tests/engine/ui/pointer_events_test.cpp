@@ -96,9 +96,9 @@ TEST_F(PointerEvents, DragFromOneObjectToAnotherDropsOnTheTargetBeforeEndingTheD
     Vec2 from = UiScene::px(200, 200), to = UiScene::px(700, 200);
     ui.dragPath(from, to, 4);
 
-    std::vector<std::string> expected = {"Source down", "Source begin drag", "Source drag", "Source drag",
-                                         "Source drag", "Source drag", "Source up", "Target drop from Source",
-                                         "Source end drag"};
+    std::vector<std::string> expected = {
+        "Source down", "Source begin drag",       "Source drag",    "Source drag", "Source drag", "Source drag",
+        "Source up",   "Target drop from Source", "Source end drag"};
     EXPECT_EQ(journal(), expected);
     EXPECT_EQ(drop->lastDrop.hitObject(), target);
     EXPECT_EQ(drop->lastDrop.pressedObject(), source);
@@ -268,16 +268,18 @@ TEST_F(PointerEvents, SceneObjectsFromTheWorldPickerTakeThePressAndTheReleaseWhe
     hud->addComponent<Clickable>();
 
     ui.dragPath({100, 500}, {400, 500}, 2);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"SlotA down", "SlotA begin drag", "SlotA drag", "SlotA drag",
-                                                   "SlotA up", "SlotB drop from SlotA", "SlotA end drag"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"SlotA down", "SlotA begin drag", "SlotA drag", "SlotA drag", "SlotA up",
+                                        "SlotB drop from SlotA", "SlotA end drag"}));
 
     journal().clear();
     ui.press({100, 500});
     ui.release({103, 500}); // moved within the threshold: a plain press and release
     ui.press({100, 500});
     ui.release({250, 500}); // a drag that ends between the colliders: nothing takes the drop
-    EXPECT_EQ(journal(), (std::vector<std::string>{"SlotA down", "SlotA up", "SlotA down", "SlotA begin drag",
-                                                   "SlotA drag", "SlotA up", "SlotA end drag"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"SlotA down", "SlotA up", "SlotA down", "SlotA begin drag", "SlotA drag",
+                                        "SlotA up", "SlotA end drag"}));
 
     journal().clear();
     ui.tap({100, 20}); // the UI covers slot A here

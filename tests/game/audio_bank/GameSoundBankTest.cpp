@@ -25,12 +25,10 @@ struct Expectation {
 
 // Every sound the game asks for by name, with the length that suits its use.
 const Expectation kExpected[] = {
-    {"CaveAtmosphere", 4.0f, 12.0f, true}, {"ButtonSound", 0.03f, 0.2f, false},
-    {"Buy", 0.3f, 1.0f, false},            {"InstallPart", 0.2f, 0.7f, false},
-    {"StartEngine", 1.2f, 1.8f, false},    {"IdleEngine", 0.5f, 4.0f, true},
-    {"DrillRock", 0.2f, 0.6f, false},      {"DrillRock2", 0.2f, 0.6f, false},
-    {"DrillAreia1", 0.15f, 0.5f, false},   {"DrillAreia2", 0.15f, 0.5f, false},
-    {"NoGas", 1.0f, 2.5f, false},          {"DiamondCollect", 0.4f, 1.2f, false},
+    {"CaveAtmosphere", 4.0f, 12.0f, true}, {"ButtonSound", 0.03f, 0.2f, false}, {"Buy", 0.3f, 1.0f, false},
+    {"InstallPart", 0.2f, 0.7f, false},    {"StartEngine", 1.2f, 1.8f, false},  {"IdleEngine", 0.5f, 4.0f, true},
+    {"DrillRock", 0.2f, 0.6f, false},      {"DrillRock2", 0.2f, 0.6f, false},   {"DrillAreia1", 0.15f, 0.5f, false},
+    {"DrillAreia2", 0.15f, 0.5f, false},   {"NoGas", 1.0f, 2.5f, false},        {"DiamondCollect", 0.4f, 1.2f, false},
 };
 
 synth::Signal slice(const synth::Signal& signal, size_t begin, size_t end) {
@@ -129,7 +127,9 @@ TEST_P(GameSoundTest, IsTheSameEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, GameSoundTest, ::testing::ValuesIn(kExpected),
-                         [](const ::testing::TestParamInfo<Expectation>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Expectation>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(GameSoundBankTest, DrillVariantsDiffer) {
     EXPECT_NE(makeGameSound("DrillRock")->samples(), makeGameSound("DrillRock2")->samples());

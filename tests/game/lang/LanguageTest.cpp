@@ -30,13 +30,13 @@ TEST(LanguageFile, LinesKeysAndValuesFollowTheFormat) {
     };
     const Case cases[] = {
         {"a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
-        {"a=1=2", {{"a", "1=2"}}},                          // further "=" belong to the value
-        {"#c=1\nd=2", {{"d", "2"}}},                       // comment lines are skipped even with "="
-        {"no equals here\n\nx=y", {{"x", "y"}}},           // lines without "=" are skipped
-        {"key = value", {{"key ", " value"}}},             // nothing is trimmed
+        {"a=1=2", {{"a", "1=2"}}}, // further "=" belong to the value
+        {"#c=1\nd=2", {{"d", "2"}}}, // comment lines are skipped even with "="
+        {"no equals here\n\nx=y", {{"x", "y"}}}, // lines without "=" are skipped
+        {"key = value", {{"key ", " value"}}}, // nothing is trimmed
         {"=empty key", {{"", "empty key"}}},
-        {"two=one\\ntwo", {{"two", "one\ntwo"}}},          // backslash n is a line break
-        {"a=x\ry\nb=z", {{"a", "x\ry"}, {"b", "z"}}},      // a lone carriage return stays
+        {"two=one\\ntwo", {{"two", "one\ntwo"}}}, // backslash n is a line break
+        {"a=x\ry\nb=z", {{"a", "x\ry"}, {"b", "z"}}}, // a lone carriage return stays
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.expected) << c.text;
 }

@@ -40,8 +40,8 @@ protected:
 };
 
 TEST(MoneyFormat, ThousandsAboveNineThousandNineHundredNinetyNine) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0"}, {9999, "9999"}, {10000, "10K"}, {10999, "10K"}, {15999, "15K"}, {1234567, "1234K"}};
+    const std::pair<int, const char*> cases[] = {{0, "0"},       {9999, "9999"}, {10000, "10K"},
+                                                 {10999, "10K"}, {15999, "15K"}, {1234567, "1234K"}};
     for (auto [balance, shown] : cases) EXPECT_EQ(MoneyScript::FormatBalance(balance), shown) << balance;
 }
 

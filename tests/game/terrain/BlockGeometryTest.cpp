@@ -15,22 +15,19 @@ constexpr float kWidth = 3.0f;
 constexpr float kHeight = 3.0f;
 constexpr float kDepth = 1.5f;
 
-Polygon square(std::int64_t x, std::int64_t y)
-{
+Polygon square(std::int64_t x, std::int64_t y) {
     return {{x * s, (y + 1) * s}, {x * s, y * s}, {(x + 1) * s, y * s}, {(x + 1) * s, (y + 1) * s}};
 }
 
 // (second - first) x (third - first), the side a triangle shows.
-eng::Vec3 facing(const BlockGeometry& g, std::size_t t)
-{
+eng::Vec3 facing(const BlockGeometry& g, std::size_t t) {
     const eng::Vec3 a = g.vertices[static_cast<std::size_t>(g.triangles[t])];
     const eng::Vec3 b = g.vertices[static_cast<std::size_t>(g.triangles[t + 1])];
     const eng::Vec3 c = g.vertices[static_cast<std::size_t>(g.triangles[t + 2])];
     return glm::cross(b - a, c - a);
 }
 
-TEST(BlockGeometryTest, InnerSquareIsAFrontFaceWithoutWalls)
-{
+TEST(BlockGeometryTest, InnerSquareIsAFrontFaceWithoutWalls) {
     SimplificationParameters params(2000, IntPoint(s, s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     g.UpdateGeometryWithMoreVertices({square(1, 1)}, kWidth, kHeight, kDepth);
@@ -50,8 +47,7 @@ TEST(BlockGeometryTest, InnerSquareIsAFrontFaceWithoutWalls)
     }
 }
 
-TEST(BlockGeometryTest, GridBorderGetsOneWallSegmentFacingOutward)
-{
+TEST(BlockGeometryTest, GridBorderGetsOneWallSegmentFacingOutward) {
     // Cell (0, 1) of a 3 x 3 grid: only the left side lies on the grid's border.
     SimplificationParameters params(2000, IntPoint(-s, s), IntPoint(s, 2 * s));
     BlockGeometry g;
@@ -74,8 +70,7 @@ TEST(BlockGeometryTest, GridBorderGetsOneWallSegmentFacingOutward)
     }
 }
 
-TEST(BlockGeometryTest, SingleCellGridIsSurfaceAllAround)
-{
+TEST(BlockGeometryTest, SingleCellGridIsSurfaceAllAround) {
     SimplificationParameters params(2000, IntPoint(-s, -s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     g.UpdateGeometryWithMoreVertices({square(0, 0)}, 1.0f, 1.0f, kDepth);
@@ -95,8 +90,7 @@ TEST(BlockGeometryTest, SingleCellGridIsSurfaceAllAround)
     }
 }
 
-TEST(BlockGeometryTest, HoleGetsInwardFacingWallsButNoFrontTriangles)
-{
+TEST(BlockGeometryTest, HoleGetsInwardFacingWallsButNoFrontTriangles) {
     SimplificationParameters params(0, IntPoint(s, s), IntPoint(2 * s, 2 * s));
     const Polygon hole{{140000, 140000}, {140000, 160000}, {160000, 160000}, {160000, 140000}}; // clockwise
     BlockGeometry g;
@@ -114,8 +108,7 @@ TEST(BlockGeometryTest, HoleGetsInwardFacingWallsButNoFrontTriangles)
     }
 }
 
-TEST(BlockGeometryTest, EmptyShapeEmptiesEverything)
-{
+TEST(BlockGeometryTest, EmptyShapeEmptiesEverything) {
     SimplificationParameters params(2000, IntPoint(-s, -s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     g.UpdateGeometryWithMoreVertices({square(0, 0)}, 1.0f, 1.0f, kDepth);
@@ -129,8 +122,7 @@ TEST(BlockGeometryTest, EmptyShapeEmptiesEverything)
     EXPECT_TRUE(g.edges.empty());
 }
 
-TEST(BlockGeometryTest, RingsBelowTwoPointsAreDroppedAndTwoPointRingsKept)
-{
+TEST(BlockGeometryTest, RingsBelowTwoPointsAreDroppedAndTwoPointRingsKept) {
     SimplificationParameters params(2000, IntPoint(s, s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     const Polygon pair{{150000, 150000}, {160000, 150000}};
@@ -145,8 +137,7 @@ TEST(BlockGeometryTest, RingsBelowTwoPointsAreDroppedAndTwoPointRingsKept)
 }
 
 // Three notches cut into the top of inner cell (1, 1).
-Polygon notched(int notches)
-{
+Polygon notched(int notches) {
     Polygon ring{{s, 2 * s}, {s, s}, {2 * s, s}, {2 * s, 2 * s}};
     for (int i = notches - 1; i >= 0; --i) {
         const std::int64_t left = s + 10000 + i * 30000;
@@ -157,8 +148,7 @@ Polygon notched(int notches)
     return ring;
 }
 
-TEST(BlockGeometryTest, FewerPolylinesShrinkTheListAndStorageIsReused)
-{
+TEST(BlockGeometryTest, FewerPolylinesShrinkTheListAndStorageIsReused) {
     SimplificationParameters params(2000, IntPoint(s, s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     g.UpdateGeometryWithMoreVertices({notched(3)}, kWidth, kHeight, kDepth);
@@ -182,8 +172,7 @@ TEST(BlockGeometryTest, FewerPolylinesShrinkTheListAndStorageIsReused)
     EXPECT_EQ(g.triangles.data(), indexStorage);
 }
 
-TEST(BlockGeometryTest, UpdatingFromItsOwnPolygonsGivesTheSameGeometry)
-{
+TEST(BlockGeometryTest, UpdatingFromItsOwnPolygonsGivesTheSameGeometry) {
     SimplificationParameters params(2000, IntPoint(s, s), IntPoint(2 * s, 2 * s));
     BlockGeometry g;
     g.UpdateGeometryWithMoreVertices({notched(2)}, kWidth, kHeight, kDepth);

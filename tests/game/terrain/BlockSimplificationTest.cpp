@@ -11,32 +11,30 @@ namespace {
 using testing::SimplificationParameters;
 constexpr std::int64_t s = 100000;
 
-TEST(BlockSimplificationTest, MaskNamesTheCellSidesAPointLiesOn)
-{
+TEST(BlockSimplificationTest, MaskNamesTheCellSidesAPointLiesOn) {
     SimplificationParameters params(10, IntPoint(0, 0), IntPoint(100, 100));
     struct Case {
         IntPoint p;
         std::int32_t mask;
     };
     const Case cases[] = {
-        {{0, 0}, 1 | 4}, {{100, 100}, 2 | 8}, {{0, 50}, 1}, {{50, 0}, 4}, {{50, 50}, 0},
-        {{100, 0}, 2 | 4}, {{0, 100}, 1 | 8}, {{1, 100}, 8}, {{-1, 50}, 0},
+        {{0, 0}, 1 | 4},   {{100, 100}, 2 | 8}, {{0, 50}, 1},  {{50, 0}, 4},  {{50, 50}, 0},
+        {{100, 0}, 2 | 4}, {{0, 100}, 1 | 8},   {{1, 100}, 8}, {{-1, 50}, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BlockSimplification::GetMask(c.p), c.mask) << c.p.X << "," << c.p.Y;
     }
 }
 
-TEST(BlockSimplificationTest, PointsWithinEpsilonOfASideCountAsOnTheBorder)
-{
+TEST(BlockSimplificationTest, PointsWithinEpsilonOfASideCountAsOnTheBorder) {
     SimplificationParameters params(10, IntPoint(0, 0), IntPoint(100, 100));
     struct Case {
         IntPoint p;
         bool inside;
     };
     const Case cases[] = {
-        {{50, 50}, true}, {{11, 89}, true}, {{89, 11}, true},
-        {{10, 50}, false}, {{90, 50}, false}, {{50, 10}, false}, {{50, 90}, false}, // exactly epsilon away
+        {{50, 50}, true},  {{11, 89}, true},   {{89, 11}, true},  {{10, 50}, false},
+        {{90, 50}, false}, {{50, 10}, false},  {{50, 90}, false}, // exactly epsilon away
         {{-5, 50}, false}, {{50, 105}, false},
     };
     for (const auto& c : cases) {
@@ -50,8 +48,7 @@ struct ChainCase {
     std::vector<std::int32_t> removed;
 };
 
-TEST(BlockSimplificationTest, RamerDouglasPeuckerRemovesInteriorPointsWithinTolerance)
-{
+TEST(BlockSimplificationTest, RamerDouglasPeuckerRemovesInteriorPointsWithinTolerance) {
     SimplificationParameters params(10, IntPoint(0, 0), IntPoint(1000, 1000));
     const ChainCase cases[] = {
         {"near-straight chain", {{100, 500}, {200, 505}, {300, 495}, {400, 500}}, {0, 1, 1, 0}},
@@ -78,8 +75,7 @@ TEST(BlockSimplificationTest, RamerDouglasPeuckerRemovesInteriorPointsWithinTole
     }
 }
 
-TEST(BlockSimplificationTest, ChordThroughEqualEndsRemovesEveryInteriorPointAwayFromTheBorder)
-{
+TEST(BlockSimplificationTest, ChordThroughEqualEndsRemovesEveryInteriorPointAwayFromTheBorder) {
     // The distances to a degenerate chord are NaN, which never beat the starting 0.
     SimplificationParameters params(10, IntPoint(0, 0), IntPoint(1000, 1000));
     const Polygon chain{{500, 500}, {800, 500}, {800, 800}, {500, 500}};
@@ -98,24 +94,32 @@ struct CellCase {
     std::vector<std::vector<eng::Vec2>> polylines;
 };
 
-Polygon square(std::int64_t x, std::int64_t y)
-{
+Polygon square(std::int64_t x, std::int64_t y) {
     return {{x * s, (y + 1) * s}, {x * s, y * s}, {(x + 1) * s, y * s}, {(x + 1) * s, (y + 1) * s}};
 }
 
-TEST(BlockSimplificationTest, SurfacePolylinesSkipEdgesOnTheSharedCellBorder)
-{
+TEST(BlockSimplificationTest, SurfacePolylinesSkipEdgesOnTheSharedCellBorder) {
     const CellCase cases[] = {
         {"inner cell", {s, s}, {2 * s, 2 * s}, square(1, 1), {}},
         {"left border cell", {-s, s}, {s, 2 * s}, square(0, 1), {{{0.0f, 2.0f}, {0.0f, 1.0f}}}},
-        {"single-cell grid", {-s, -s}, {2 * s, 2 * s}, square(0, 0),
+        {"single-cell grid",
+         {-s, -s},
+         {2 * s, 2 * s},
+         square(0, 0),
          {{{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}}},
-        {"bottom-right corner cell", {2 * s, -s}, {4 * s, s}, square(2, 0),
+        {"bottom-right corner cell",
+         {2 * s, -s},
+         {4 * s, s},
+         square(2, 0),
          {{{2.0f, 0.0f}, {3.0f, 0.0f}, {3.0f, 1.0f}}}},
-        {"notch cut from the top of an inner cell", {s, s}, {2 * s, 2 * s},
+        {"notch cut from the top of an inner cell",
+         {s, s},
+         {2 * s, 2 * s},
          {{s, 2 * s}, {s, s}, {2 * s, s}, {2 * s, 2 * s}, {160000, 2 * s}, {150000, 150000}, {140000, 2 * s}},
          {{{1.6f, 2.0f}, {1.5f, 1.5f}, {1.4f, 2.0f}}}},
-        {"cut crossing the first point keeps runs separate", {s, s}, {2 * s, 2 * s},
+        {"cut crossing the first point keeps runs separate",
+         {s, s},
+         {2 * s, 2 * s},
          {{150000, 180000}, {130000, 2 * s}, {s, 2 * s}, {s, s}, {2 * s, s}, {2 * s, 2 * s}, {170000, 2 * s}},
          {{{1.5f, 1.8f}, {1.3f, 2.0f}}, {{1.7f, 2.0f}, {1.5f, 1.8f}}}},
     };
@@ -136,8 +140,7 @@ TEST(BlockSimplificationTest, SurfacePolylinesSkipEdgesOnTheSharedCellBorder)
     }
 }
 
-TEST(BlockSimplificationTest, ExecuteAppendsToExistingPolylinesAndRejectsTinyRings)
-{
+TEST(BlockSimplificationTest, ExecuteAppendsToExistingPolylinesAndRejectsTinyRings) {
     SimplificationParameters params(2000, IntPoint(-s, -s), IntPoint(2 * s, 2 * s));
     SurfacePolylines edges{{{9.0f, 9.0f}, {8.0f, 8.0f}}};
     EXPECT_FALSE(BlockSimplification::Execute(Polygon{{5, 5}}, edges).has_value());
@@ -152,10 +155,8 @@ TEST(BlockSimplificationTest, ExecuteAppendsToExistingPolylinesAndRejectsTinyRin
     EXPECT_EQ(edges[1].size(), 3u); // there and back, closing on the first point
 }
 
-TEST(BlockSimplificationTest, ExecuteDropsNearCollinearPointsOnlyWhenEpsilonIsPositive)
-{
-    const Polygon ring{{50000, 50000}, {50000, 40000}, {60000, 40000}, {70000, 40100}, {80000, 40000},
-                       {80000, 50000}};
+TEST(BlockSimplificationTest, ExecuteDropsNearCollinearPointsOnlyWhenEpsilonIsPositive) {
+    const Polygon ring{{50000, 50000}, {50000, 40000}, {60000, 40000}, {70000, 40100}, {80000, 40000}, {80000, 50000}};
     {
         SimplificationParameters params(2000, IntPoint(-s, -s), IntPoint(2 * s, 2 * s));
         SurfacePolylines edges;

@@ -9,18 +9,11 @@ namespace game {
 namespace {
 
 // Signed area in integer units squared; negative means clockwise (y up).
-double signedArea(const Polygon& ring)
-{
-    return ClipperLib::Area(ring);
-}
+double signedArea(const Polygon& ring) { return ClipperLib::Area(ring); }
 
-float distance(const IntPoint& p, eng::Vec2 centre)
-{
-    return glm::length(VectorEx::ToVector2f(p) - centre);
-}
+float distance(const IntPoint& p, eng::Vec2 centre) { return glm::length(VectorEx::ToVector2f(p) - centre); }
 
-TEST(ClipOutlinesTest, CircleStartsBelowTheCentreAndRunsClockwise)
-{
+TEST(ClipOutlinesTest, CircleStartsBelowTheCentreAndRunsClockwise) {
     const eng::Vec2 centre(3.25f, -1.5f);
     Polygon outline{{1, 2}}; // refilled, not appended to
     BuildCircleOutline(centre, 0.6f, 10, outline);
@@ -39,8 +32,7 @@ TEST(ClipOutlinesTest, CircleStartsBelowTheCentreAndRunsClockwise)
     EXPECT_TRUE(outline.empty());
 }
 
-TEST(ClipOutlinesTest, CapsulePointCountsAndEnds)
-{
+TEST(ClipOutlinesTest, CapsulePointCountsAndEnds) {
     struct Case {
         std::int32_t segments;
         std::size_t points;
@@ -53,8 +45,7 @@ TEST(ClipOutlinesTest, CapsulePointCountsAndEnds)
     }
 }
 
-TEST(ClipOutlinesTest, HorizontalCapsuleStartsBelowBeginAndEndsBelowEnd)
-{
+TEST(ClipOutlinesTest, HorizontalCapsuleStartsBelowBeginAndEndsBelowEnd) {
     Polygon outline;
     const TouchLineOverlapCheck line = BuildCapsuleOutline({0, 0}, {1, 0}, 0.6f, 10, outline);
     ASSERT_EQ(outline.size(), 12u);
@@ -75,8 +66,7 @@ TEST(ClipOutlinesTest, HorizontalCapsuleStartsBelowBeginAndEndsBelowEnd)
     EXPECT_FLOAT_EQ(line.angle, 0.0f);
 }
 
-TEST(ClipOutlinesTest, CapsuleFollowsAnyDirection)
-{
+TEST(ClipOutlinesTest, CapsuleFollowsAnyDirection) {
     // Going down-left: the first arc sits behind begin, the second in front of end.
     const eng::Vec2 begin(2.0f, 3.0f), end(1.0f, 1.0f);
     Polygon outline;
@@ -96,8 +86,7 @@ TEST(ClipOutlinesTest, CapsuleFollowsAnyDirection)
     EXPECT_NEAR(line.GetDistance(end), 0.0f, 1e-5f);
 }
 
-TEST(ClipOutlinesTest, TouchLineAllowanceDependsOnDirection)
-{
+TEST(ClipOutlinesTest, TouchLineAllowanceDependsOnDirection) {
     struct Case {
         const char* name;
         eng::Vec2 to;
@@ -123,8 +112,7 @@ TEST(ClipOutlinesTest, TouchLineAllowanceDependsOnDirection)
     EXPECT_NEAR(1.0f / horizontal.dividend, 1.98f, 1e-2f);
 }
 
-TEST(ClipOutlinesTest, TouchLineOverlapUsesTheInfiniteLine)
-{
+TEST(ClipOutlinesTest, TouchLineOverlapUsesTheInfiniteLine) {
     const TouchLineOverlapCheck line({0, 0}, {1, 0});
     // distance - 0.6 - 1 / 0.505 < 0, far beyond the segment's ends too.
     EXPECT_TRUE(line.Overlaps({50.0f, 2.5f}, 0.6f, 1.0f));
@@ -132,20 +120,19 @@ TEST(ClipOutlinesTest, TouchLineOverlapUsesTheInfiniteLine)
     EXPECT_FLOAT_EQ(line.GetDistance({3.0f, -2.0f}), 2.0f);
 }
 
-TEST(ClipOutlinesTest, CircleOverlapIsSquareAgainstSquareWithStrictEdges)
-{
+TEST(ClipOutlinesTest, CircleOverlapIsSquareAgainstSquareWithStrictEdges) {
     const eng::Vec2 centre(2.0f, 2.0f);
     struct Case {
         eng::Vec2 cell;
         bool overlaps;
     };
     const Case cases[] = {
-        {{2.5f, 2.5f}, true}, {{3.0f, 2.5f}, true},
-        {{3.05f, 2.0f}, true},  // 1.05 - 0.6 - 0.5 < 0
+        {{2.5f, 2.5f}, true},   {{3.0f, 2.5f}, true},
+        {{3.05f, 2.0f}, true}, // 1.05 - 0.6 - 0.5 < 0
         {{3.25f, 2.0f}, false}, // 1.25 - 1.1 > 0
-        {{2.0f, 1.0f}, true}, {{2.0f, 0.85f}, false},
+        {{2.0f, 1.0f}, true},   {{2.0f, 0.85f}, false},
         {{3.0f, 3.0f}, true}, // the squares overlap at their corners, the circle itself does not
-        {{4.0f, 2.0f}, false}, {{2.0f, 4.5f}, false},
+        {{4.0f, 2.0f}, false},  {{2.0f, 4.5f}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CircleOverlapsCell(centre, 0.6f, c.cell, 1.0f), c.overlaps) << c.cell.x << "," << c.cell.y;
@@ -153,8 +140,7 @@ TEST(ClipOutlinesTest, CircleOverlapIsSquareAgainstSquareWithStrictEdges)
     EXPECT_FALSE(CircleOverlapsCell({0, 0}, 0.5f, {1.0f, 0.0f}, 1.0f)); // touching is not overlapping
 }
 
-TEST(ClipOutlinesTest, BoundsAroundCircleAndCapsule)
-{
+TEST(ClipOutlinesTest, BoundsAroundCircleAndCapsule) {
     const ClipBounds circle = CircleBounds({1, 2}, 0.5f);
     EXPECT_EQ(circle.lowerPoint, eng::Vec2(0.5f, 1.5f));
     EXPECT_EQ(circle.upperPoint, eng::Vec2(1.5f, 2.5f));

@@ -21,25 +21,20 @@ struct BlockUpdate {
 class GridBlocks : public ITerrainBlocks {
 public:
     GridBlocks(const TerrainGrid& grid, float depth = 1.0f)
-        : grid_(grid), depth_(depth), blocks(static_cast<std::size_t>(grid.blockCount()))
-    {
-    }
+        : grid_(grid), depth_(depth), blocks(static_cast<std::size_t>(grid.blockCount())) {}
 
     void CreateBlock(std::int32_t index) override { created.push_back(index); }
-    const PolygonSet& BlockPolygons(std::int32_t index) const override
-    {
+    const PolygonSet& BlockPolygons(std::int32_t index) const override {
         return blocks[static_cast<std::size_t>(index)].polygons;
     }
-    void UpdateBlockGeometry(std::int32_t index, const PolygonSet& inPolygons) override
-    {
+    void UpdateBlockGeometry(std::int32_t index, const PolygonSet& inPolygons) override {
         updates.push_back({index, BlockSimplification::epsilon, BlockSimplification::currentLowerPoint,
                            BlockSimplification::currentUpperPoint});
         blocks[static_cast<std::size_t>(index)].UpdateGeometryWithMoreVertices(inPolygons, grid_.width(),
-                                                                              grid_.height(), depth_);
+                                                                               grid_.height(), depth_);
     }
 
-    BlockGeometry& at(std::int32_t x, std::int32_t y)
-    {
+    BlockGeometry& at(std::int32_t x, std::int32_t y) {
         return blocks[static_cast<std::size_t>(grid_.BlockIndex(x, y))];
     }
 

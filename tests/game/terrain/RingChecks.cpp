@@ -9,14 +9,12 @@ namespace {
 
 using Wide = std::int64_t; // terrain coordinates stay far below 2^31, so products fit
 
-int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c)
-{
+int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
     const Wide cross = static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);
     return (cross > 0) - (cross < 0);
 }
 
-bool properlyCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
-{
+bool properlyCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
     const int o1 = orientation(a, b, c);
     const int o2 = orientation(a, b, d);
     const int o3 = orientation(c, d, a);
@@ -25,8 +23,7 @@ bool properlyCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, cons
 }
 
 // Collinear segments sharing more than one point.
-bool overlapAlongAStretch(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
-{
+bool overlapAlongAStretch(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
     if (orientation(a, b, c) != 0 || orientation(a, b, d) != 0) {
         return false;
     }
@@ -39,13 +36,12 @@ bool overlapAlongAStretch(const IntPoint& a, const IntPoint& b, const IntPoint& 
     return std::min(hi1, hi2) > std::max(lo1, lo2);
 }
 
-std::string describe(const Polygon& ring, std::size_t i, std::size_t j)
-{
+std::string describe(const Polygon& ring, std::size_t i, std::size_t j) {
     const std::size_t n = ring.size();
     std::ostringstream out;
     out << "edges " << i << " (" << ring[i].X << "," << ring[i].Y << ")-(" << ring[(i + 1) % n].X << ","
-        << ring[(i + 1) % n].Y << ") and " << j << " (" << ring[j].X << "," << ring[j].Y << ")-("
-        << ring[(j + 1) % n].X << "," << ring[(j + 1) % n].Y << ") of a ring of " << n;
+        << ring[(i + 1) % n].Y << ") and " << j << " (" << ring[j].X << "," << ring[j].Y << ")-(" << ring[(j + 1) % n].X
+        << "," << ring[(j + 1) % n].Y << ") of a ring of " << n;
     return out.str();
 }
 
@@ -53,8 +49,7 @@ bool finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace
 
-std::string findSelfIntersection(const Polygon& ring)
-{
+std::string findSelfIntersection(const Polygon& ring) {
     const std::size_t n = ring.size();
     if (n < 3) {
         return {};
@@ -76,8 +71,7 @@ std::string findSelfIntersection(const Polygon& ring)
     return {};
 }
 
-std::string findNonFinite(const BlockGeometry& geometry)
-{
+std::string findNonFinite(const BlockGeometry& geometry) {
     for (const eng::Vec3& v : geometry.vertices) {
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
             return "non-finite vertex";
@@ -98,8 +92,7 @@ std::string findNonFinite(const BlockGeometry& geometry)
     return {};
 }
 
-std::string findPointOutside(const BlockGeometry& geometry, IntPoint lower, IntPoint upper)
-{
+std::string findPointOutside(const BlockGeometry& geometry, IntPoint lower, IntPoint upper) {
     for (const Polygon& ring : geometry.polygons) {
         for (const IntPoint& p : ring) {
             if (p.X < lower.X || p.X > upper.X || p.Y < lower.Y || p.Y > upper.Y) {

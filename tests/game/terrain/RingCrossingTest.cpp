@@ -12,8 +12,7 @@ namespace {
 
 using testing::SimplificationParameters;
 
-TEST(RingCrossingTest, OnlyChordsThatCutTheRingCount)
-{
+TEST(RingCrossingTest, OnlyChordsThatCutTheRingCount) {
     struct Case {
         const char* name;
         Polygon ring;
@@ -33,8 +32,7 @@ TEST(RingCrossingTest, OnlyChordsThatCutTheRingCount)
     }
 }
 
-TEST(RingCrossingTest, SliverThatReductionWouldTwistIsKeptWhole)
-{
+TEST(RingCrossingTest, SliverThatReductionWouldTwistIsKeptWhole) {
     // A thin sliver left at the bottom of cell (1, 5) by overlapping cuts: dropping the
     // point within tolerance would make the shortcut cross the first edge.
     SimplificationParameters params(2000, IntPoint(100000, 500000), IntPoint(200000, 600000));

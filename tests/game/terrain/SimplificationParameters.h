@@ -9,16 +9,13 @@ namespace game::testing {
 class SimplificationParameters {
 public:
     SimplificationParameters(std::int64_t epsilon, IntPoint lower, IntPoint upper)
-        : savedEpsilon_(BlockSimplification::epsilon)
-        , savedLower_(BlockSimplification::currentLowerPoint)
-        , savedUpper_(BlockSimplification::currentUpperPoint)
-    {
+        : savedEpsilon_(BlockSimplification::epsilon), savedLower_(BlockSimplification::currentLowerPoint),
+          savedUpper_(BlockSimplification::currentUpperPoint) {
         BlockSimplification::epsilon = epsilon;
         BlockSimplification::currentLowerPoint = lower;
         BlockSimplification::currentUpperPoint = upper;
     }
-    ~SimplificationParameters()
-    {
+    ~SimplificationParameters() {
         BlockSimplification::epsilon = savedEpsilon_;
         BlockSimplification::currentLowerPoint = savedLower_;
         BlockSimplification::currentUpperPoint = savedUpper_;

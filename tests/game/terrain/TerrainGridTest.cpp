@@ -17,8 +17,7 @@ using testing::GridBlocks;
 using testing::SimplificationParameters;
 constexpr std::int64_t s = 100000;
 
-TEST(TerrainGridTest, DerivedSizesOfATenByTenGrid)
-{
+TEST(TerrainGridTest, DerivedSizesOfATenByTenGrid) {
     const TerrainGrid grid(1.0f, 10, 10, 2.0f);
     EXPECT_EQ(grid.width(), 10.0f);
     EXPECT_EQ(grid.height(), 10.0f);
@@ -36,8 +35,7 @@ TEST(TerrainGridTest, DerivedSizesOfATenByTenGrid)
     EXPECT_EQ(wide.epsilon(), 0);
 }
 
-TEST(TerrainGridTest, ScaledValuesAreFormedInFloatAndTruncated)
-{
+TEST(TerrainGridTest, ScaledValuesAreFormedInFloatAndTruncated) {
     EXPECT_EQ(TerrainGrid::ScaleBlockSize(0.018f), 1799); // float product 1799.9999
     EXPECT_EQ(TerrainGrid::ScaleBlockSize(0.3f), 30000);
     EXPECT_EQ(TerrainGrid::EpsilonFor(2.0f, 1.0f), 2000);
@@ -46,8 +44,7 @@ TEST(TerrainGridTest, ScaledValuesAreFormedInFloatAndTruncated)
     EXPECT_EQ(TerrainGrid::EpsilonFor(0.0f, 1.0f), 0);
 }
 
-TEST(TerrainGridTest, BlockBoundsArePushedOutwardOnTheGridBorder)
-{
+TEST(TerrainGridTest, BlockBoundsArePushedOutwardOnTheGridBorder) {
     const TerrainGrid grid(1.0f, 10, 10, 2.0f);
     struct Case {
         std::int32_t x, y;
@@ -72,8 +69,7 @@ TEST(TerrainGridTest, BlockBoundsArePushedOutwardOnTheGridBorder)
     EXPECT_EQ(BlockSimplification::currentUpperPoint, IntPoint(2 * s, 2 * s));
 }
 
-TEST(TerrainGridTest, ClipCellRangeClampsToTheGridOrStops)
-{
+TEST(TerrainGridTest, ClipCellRangeClampsToTheGridOrStops) {
     const TerrainGrid grid(1.0f, 10, 10, 2.0f);
     struct Case {
         const char* name;
@@ -101,8 +97,7 @@ TEST(TerrainGridTest, ClipCellRangeClampsToTheGridOrStops)
     EXPECT_EQ(half.ClipCellRange({{0.6f, 0.4f}, {1.1f, 1.49f}}), (CellRange{1, 0, 2, 2}));
 }
 
-TEST(TerrainGridTest, BlockKindFollowsStrictThresholds)
-{
+TEST(TerrainGridTest, BlockKindFollowsStrictThresholds) {
     const auto kind = [](std::int32_t r, std::int32_t rock, std::int32_t silver, std::int32_t gold) {
         return TerrainGrid::ChooseBlockKind(r, rock, silver, gold);
     };
@@ -124,8 +119,7 @@ TEST(TerrainGridTest, BlockKindFollowsStrictThresholds)
     EXPECT_EQ(kind(50, 20, 60, 40), BlockKind::Silver);
 }
 
-TEST(TerrainGridTest, DifferenceCutsTheClipOutOfTheSubject)
-{
+TEST(TerrainGridTest, DifferenceCutsTheClipOutOfTheSubject) {
     const PolygonSet cell{{{0, s}, {0, 0}, {s, 0}, {s, s}}};
     PolygonSet result{{{1, 1}}}; // stale content must go
 
@@ -168,8 +162,7 @@ TEST(TerrainGridTest, DifferenceCutsTheClipOutOfTheSubject)
     EXPECT_EQ(result[0].size(), 4u);
 }
 
-TEST(TerrainGridTest, DifferenceOutsideTheClipperRangeKeepsTheBlockAndLogs)
-{
+TEST(TerrainGridTest, DifferenceOutsideTheClipperRangeKeepsTheBlockAndLogs) {
     eng::setLogToStderr(false);
     eng::LogCapture log;
     const PolygonSet cell{{{0, s}, {0, 0}, {s, 0}, {s, s}}};
@@ -180,8 +173,7 @@ TEST(TerrainGridTest, DifferenceOutsideTheClipperRangeKeepsTheBlockAndLogs)
     eng::setLogToStderr(true);
 }
 
-TEST(TerrainGridTest, BuildCreatesEveryBlockColumnByColumnWithItsOwnBounds)
-{
+TEST(TerrainGridTest, BuildCreatesEveryBlockColumnByColumnWithItsOwnBounds) {
     SimplificationParameters restore(0, {}, {});
     const TerrainGrid grid(1.0f, 3, 2, 2.0f);
     GridBlocks blocks(grid);
@@ -203,8 +195,7 @@ TEST(TerrainGridTest, BuildCreatesEveryBlockColumnByColumnWithItsOwnBounds)
 }
 
 // The same closed ring, whatever point it starts at.
-bool sameRing(const Polygon& actual, const Polygon& expected)
-{
+bool sameRing(const Polygon& actual, const Polygon& expected) {
     if (actual.size() != expected.size()) {
         return false;
     }
@@ -229,26 +220,22 @@ public:
     mutable std::vector<std::string> calls;
     mutable std::vector<eng::Vec2> offeredCells;
 
-    ClipBounds GetBounds() const override
-    {
+    ClipBounds GetBounds() const override {
         calls.push_back("GetBounds");
         return bounds;
     }
-    const Polygon& GetVertices() override
-    {
+    const Polygon& GetVertices() override {
         calls.push_back("GetVertices");
         return outline;
     }
-    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override
-    {
+    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override {
         calls.push_back("Check " + std::to_string(size));
         offeredCells.push_back(p);
         return answer;
     }
 };
 
-TEST(TerrainGridTest, ExecuteClipAsksForTheOutlineFirstAndVisitsColumnByColumn)
-{
+TEST(TerrainGridTest, ExecuteClipAsksForTheOutlineFirstAndVisitsColumnByColumn) {
     SimplificationParameters restore(0, {}, {});
     TerrainGrid grid(1.0f, 4, 4, 2.0f);
     GridBlocks blocks(grid);
@@ -264,8 +251,7 @@ TEST(TerrainGridTest, ExecuteClipAsksForTheOutlineFirstAndVisitsColumnByColumn)
     ASSERT_GE(clip.calls.size(), 2u);
     EXPECT_EQ(clip.calls[0], "GetVertices");
     EXPECT_EQ(clip.calls[1], "GetBounds");
-    EXPECT_EQ(clip.offeredCells,
-              (std::vector<eng::Vec2>{{1.5f, 0.5f}, {1.5f, 1.5f}, {2.5f, 0.5f}, {2.5f, 1.5f}}));
+    EXPECT_EQ(clip.offeredCells, (std::vector<eng::Vec2>{{1.5f, 0.5f}, {1.5f, 1.5f}, {2.5f, 0.5f}, {2.5f, 1.5f}}));
     EXPECT_EQ(clip.calls[2], "Check " + std::to_string(1.0f));
     ASSERT_EQ(blocks.updates.size(), 4u);
     EXPECT_EQ(blocks.updates[0].index, grid.BlockIndex(1, 0));
@@ -276,8 +262,7 @@ TEST(TerrainGridTest, ExecuteClipAsksForTheOutlineFirstAndVisitsColumnByColumn)
     EXPECT_TRUE(sameRing(blocks.at(2, 1).polygons[0], grid.InitialShape(2, 1)[0]));
 }
 
-TEST(TerrainGridTest, CellsTheClipRejectsAreNotTouched)
-{
+TEST(TerrainGridTest, CellsTheClipRejectsAreNotTouched) {
     SimplificationParameters restore(0, {}, {});
     TerrainGrid grid(1.0f, 4, 4, 2.0f);
     GridBlocks blocks(grid);
@@ -298,8 +283,7 @@ TEST(TerrainGridTest, CellsTheClipRejectsAreNotTouched)
     EXPECT_TRUE(clip.offeredCells.empty());
 }
 
-TEST(TerrainGridTest, ClipCoveringACellLeavesItEmptyAndOpensItsNeighbours)
-{
+TEST(TerrainGridTest, ClipCoveringACellLeavesItEmptyAndOpensItsNeighbours) {
     SimplificationParameters restore(0, {}, {});
     TerrainGrid grid(1.0f, 4, 4, 2.0f);
     GridBlocks blocks(grid);

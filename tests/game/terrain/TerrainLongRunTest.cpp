@@ -21,13 +21,11 @@ using namespace game::testing;
 // by random finger strokes. After every cut the touched blocks are checked.
 class LongRun {
 public:
-    explicit LongRun(float simplifyEpsilonPercent) : grid_(1.0f, 10, 10, simplifyEpsilonPercent), blocks_(grid_)
-    {
+    explicit LongRun(float simplifyEpsilonPercent) : grid_(1.0f, 10, 10, simplifyEpsilonPercent), blocks_(grid_) {
         grid_.Build(blocks_);
     }
 
-    void drillDown()
-    {
+    void drillDown() {
         CircleClip drill;
         drill.radius = 0.6f;
         drill.segmentCount = 10;
@@ -37,8 +35,7 @@ public:
         }
     }
 
-    void randomStrokes(int count, std::uint32_t seed)
-    {
+    void randomStrokes(int count, std::uint32_t seed) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> position(-0.5f, 10.5f);
         std::uniform_real_distribution<float> step(-1.0f, 1.0f);
@@ -56,16 +53,14 @@ public:
         }
     }
 
-    void checkAllBlocks()
-    {
+    void checkAllBlocks() {
         for (std::int32_t i = 0; i < grid_.blockCount(); ++i) {
             checkBlock(i);
         }
     }
 
     // Remaining ground in world units squared.
-    double area() const
-    {
+    double area() const {
         double total = 0.0;
         for (const auto& block : blocks_.blocks) {
             for (const auto& ring : block.polygons) {
@@ -76,8 +71,7 @@ public:
         return total / (s * s);
     }
 
-    std::size_t totalPoints() const
-    {
+    std::size_t totalPoints() const {
         std::size_t points = 0;
         for (const auto& block : blocks_.blocks) {
             for (const auto& ring : block.polygons) {
@@ -91,8 +85,7 @@ public:
     std::size_t maxPointsPerBlock() const { return maxPointsPerBlock_; }
 
 private:
-    void cut(IClip& clip)
-    {
+    void cut(IClip& clip) {
         blocks_.updates.clear();
         grid_.ExecuteClip(clip, blocks_);
         ++cuts_;
@@ -101,17 +94,15 @@ private:
         }
     }
 
-    void checkBlock(std::int32_t index)
-    {
+    void checkBlock(std::int32_t index) {
         const BlockGeometry& block = blocks_.blocks[static_cast<std::size_t>(index)];
         const std::int64_t s = grid_.blockSizeScaled();
         const std::int32_t x = index % grid_.resolutionX();
         const std::int32_t y = index / grid_.resolutionX();
-        const std::string context = "after cut " + std::to_string(cuts_) + ", cell " + std::to_string(x) + ","
-                                    + std::to_string(y);
+        const std::string context =
+            "after cut " + std::to_string(cuts_) + ", cell " + std::to_string(x) + "," + std::to_string(y);
         EXPECT_EQ(findNonFinite(block), "") << context;
-        EXPECT_EQ(findPointOutside(block, IntPoint(x * s, y * s), IntPoint((x + 1) * s, (y + 1) * s)), "")
-            << context;
+        EXPECT_EQ(findPointOutside(block, IntPoint(x * s, y * s), IntPoint((x + 1) * s, (y + 1) * s)), "") << context;
         std::size_t points = 0;
         for (const Polygon& ring : block.polygons) {
             EXPECT_EQ(findSelfIntersection(ring), "") << context;
@@ -135,8 +126,7 @@ private:
 constexpr int kStrokes = 300;
 constexpr std::uint32_t kSeed = 20240611u;
 
-TEST(TerrainLongRunTest, BlocksStayValidAndSmallThroughHundredsOfCuts)
-{
+TEST(TerrainLongRunTest, BlocksStayValidAndSmallThroughHundredsOfCuts) {
     LongRun run(2.0f);
     run.drillDown();
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -153,8 +143,7 @@ TEST(TerrainLongRunTest, BlocksStayValidAndSmallThroughHundredsOfCuts)
     EXPECT_LE(run.maxPointsPerBlock(), 48u);
 }
 
-TEST(TerrainLongRunTest, SimplificationKeepsFarFewerPoints)
-{
+TEST(TerrainLongRunTest, SimplificationKeepsFarFewerPoints) {
     LongRun simplified(2.0f);
     LongRun exact(0.0f);
     for (LongRun* run : {&simplified, &exact}) {

@@ -15,13 +15,11 @@ public:
     std::int32_t segmentCount = 10;
 
     ClipBounds GetBounds() const override { return CircleBounds(centre, radius); }
-    const Polygon& GetVertices() override
-    {
+    const Polygon& GetVertices() override {
         BuildCircleOutline(centre, radius, segmentCount, outline_);
         return outline_;
     }
-    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override
-    {
+    bool CheckBlockOverlapping(eng::Vec2 p, float size) const override {
         return CircleOverlapsCell(centre, radius, p, size);
     }
 
@@ -34,8 +32,7 @@ public:
     float radius = 0.6f;
     std::int32_t segmentCount = 10;
 
-    void Set(eng::Vec2 begin, eng::Vec2 end)
-    {
+    void Set(eng::Vec2 begin, eng::Vec2 end) {
         begin_ = begin;
         end_ = end;
         line_ = BuildCapsuleOutline(begin, end, radius, segmentCount, outline_);

@@ -10,8 +10,7 @@ namespace {
 
 using Indices = std::vector<std::int32_t>;
 
-std::vector<eng::Vec3> ring(std::initializer_list<eng::Vec2> points, std::size_t padding = 0)
-{
+std::vector<eng::Vec3> ring(std::initializer_list<eng::Vec2> points, std::size_t padding = 0) {
     std::vector<eng::Vec3> out(padding, eng::Vec3(99.0f, 99.0f, 0.0f));
     for (eng::Vec2 p : points) {
         out.emplace_back(p.x, p.y, 0.0f);
@@ -19,13 +18,11 @@ std::vector<eng::Vec3> ring(std::initializer_list<eng::Vec2> points, std::size_t
     return out;
 }
 
-float signedArea(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c)
-{
+float signedArea(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c) {
     return 0.5f * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
 }
 
-TEST(TriangulateTest, OrientationAndContainmentPredicates)
-{
+TEST(TriangulateTest, OrientationAndContainmentPredicates) {
     const eng::Vec2 a(0, 0), b(0, 1), c(1, 0);
     EXPECT_TRUE(Triangulate::TriangleIsClockwise(a, b, c));
     EXPECT_FALSE(Triangulate::TriangleIsClockwise(a, c, b));
@@ -37,7 +34,7 @@ TEST(TriangulateTest, OrientationAndContainmentPredicates)
     };
     const Case cases[] = {
         {{0.25f, 0.25f}, true}, {{0.5f, 0.5f}, false}, // on the hypotenuse
-        {{0.0f, 0.5f}, false}, {{0.0f, 0.0f}, false}, {{1.0f, 1.0f}, false}, {{-0.1f, 0.2f}, false},
+        {{0.0f, 0.5f}, false},  {{0.0f, 0.0f}, false}, {{1.0f, 1.0f}, false}, {{-0.1f, 0.2f}, false},
     };
     for (const auto& tc : cases) {
         EXPECT_EQ(Triangulate::TriangleContainsPoint(a, b, c, tc.p), tc.inside) << tc.p.x << "," << tc.p.y;
@@ -45,8 +42,7 @@ TEST(TriangulateTest, OrientationAndContainmentPredicates)
     }
 }
 
-TEST(TriangulateTest, SmallRingsNeedNoTest)
-{
+TEST(TriangulateTest, SmallRingsNeedNoTest) {
     // Three points give one triangle in index order even when counter-clockwise.
     const auto vertices = ring({{0, 0}, {1, 0}, {0, 1}, {5, 5}, {6, 5}}, 2);
     Indices triangles{7};
@@ -57,8 +53,7 @@ TEST(TriangulateTest, SmallRingsNeedNoTest)
     EXPECT_EQ(triangles.size(), 4u);
 }
 
-TEST(TriangulateTest, ReversedSquareGivesTheTwoFanTriangles)
-{
+TEST(TriangulateTest, ReversedSquareGivesTheTwoFanTriangles) {
     // An inner cell's square after the front-face reversal: top-right, bottom-right,
     // bottom-left, top-left.
     const auto vertices = ring({{1, 1}, {1, 0}, {0, 0}, {0, 1}}, 3);
@@ -67,16 +62,14 @@ TEST(TriangulateTest, ReversedSquareGivesTheTwoFanTriangles)
     EXPECT_EQ(triangles, (Indices{3, 4, 5, 3, 5, 6}));
 }
 
-TEST(TriangulateTest, CollinearWindowIsAFlatEar)
-{
+TEST(TriangulateTest, CollinearWindowIsAFlatEar) {
     const auto vertices = ring({{0, 0}, {1, 0}, {2, 0}, {1, -1}});
     Indices triangles;
     Triangulate::Execute(vertices, 0, 4, triangles);
     EXPECT_EQ(triangles, (Indices{0, 1, 2, 0, 2, 3}));
 }
 
-TEST(TriangulateTest, ClockwiseConcaveRingsAreCoveredExactly)
-{
+TEST(TriangulateTest, ClockwiseConcaveRingsAreCoveredExactly) {
     struct Case {
         const char* name;
         std::vector<eng::Vec3> vertices;
@@ -104,8 +97,7 @@ TEST(TriangulateTest, ClockwiseConcaveRingsAreCoveredExactly)
     }
 }
 
-TEST(TriangulateTest, CounterClockwiseRingLikeAHoleGivesNoTriangles)
-{
+TEST(TriangulateTest, CounterClockwiseRingLikeAHoleGivesNoTriangles) {
     const auto vertices = ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     Indices triangles;
     Triangulate::Execute(vertices, 0, 4, triangles);

@@ -13,15 +13,11 @@ struct ToIntCase {
     std::int64_t expected;
 };
 
-TEST(VectorExTest, ToVector2iMultipliesInFloatAndTruncatesTowardZero)
-{
+TEST(VectorExTest, ToVector2iMultipliesInFloatAndTruncatesTowardZero) {
     const ToIntCase cases[] = {
-        {0.5f, 50000},
-        {-0.000019f, -1}, // product about -1.9
+        {0.5f, 50000},      {-0.000019f, -1}, // product about -1.9
         {0.123457f, 12345}, // product about 12345.7
-        {-2.5f, -250000},
-        {0.0f, 0},
-        {10.0f, 1000000},
+        {-2.5f, -250000},   {0.0f, 0},        {10.0f, 1000000},
     };
     for (const auto& c : cases) {
         const IntPoint p = VectorEx::ToVector2i({c.value, -c.value});
@@ -30,8 +26,7 @@ TEST(VectorExTest, ToVector2iMultipliesInFloatAndTruncatesTowardZero)
     }
 }
 
-TEST(VectorExTest, ToVector2iKeepsNonFiniteInputInsideTheClipperRange)
-{
+TEST(VectorExTest, ToVector2iKeepsNonFiniteInputInsideTheClipperRange) {
     const float inf = std::numeric_limits<float>::infinity();
     const IntPoint huge = VectorEx::ToVector2i({inf, -1e30f});
     EXPECT_EQ(huge.X, ClipperLib::hiRange);
@@ -41,23 +36,20 @@ TEST(VectorExTest, ToVector2iKeepsNonFiniteInputInsideTheClipperRange)
     EXPECT_EQ(nan.Y, 100000);
 }
 
-TEST(VectorExTest, ToVector2fConvertsBeforeDividing)
-{
+TEST(VectorExTest, ToVector2fConvertsBeforeDividing) {
     EXPECT_EQ(VectorEx::ToVector2f(IntPoint(50000, -25000)), eng::Vec2(0.5f, -0.25f));
     EXPECT_FLOAT_EQ(VectorEx::ToVector2f(IntPoint(12345, 0)).x, 0.12345f);
     EXPECT_EQ(VectorEx::ToVector3f(IntPoint(50000, -25000)), eng::Vec3(0.5f, -0.25f, 0.0f));
     EXPECT_EQ(VectorEx::ToVector3f(eng::Vec2(1.5f, -2.0f)), eng::Vec3(1.5f, -2.0f, 0.0f));
 }
 
-TEST(VectorExTest, CrossProducts)
-{
+TEST(VectorExTest, CrossProducts) {
     EXPECT_FLOAT_EQ(VectorEx::Cross({1.0f, 0.0f}, {0.0f, 1.0f}), 1.0f);
     EXPECT_FLOAT_EQ(VectorEx::Cross({2.0f, 3.0f}, {4.0f, 5.0f}), 2.0f * 5.0f - 3.0f * 4.0f);
     EXPECT_EQ(VectorEx::Cross(eng::Vec2(2.0f, 3.0f), 2.0f), eng::Vec2(-6.0f, 4.0f));
 }
 
-TEST(VectorExTest, IntegerLineMeasuresInIntegerUnitsWithoutAngle)
-{
+TEST(VectorExTest, IntegerLineMeasuresInIntegerUnitsWithoutAngle) {
     const VectorEx::Line horizontal(IntPoint(0, 0), IntPoint(100000, 0));
     EXPECT_FLOAT_EQ(horizontal.GetDistance(IntPoint(5, 300)), 300.0f);
     EXPECT_FLOAT_EQ(horizontal.GetDistance(IntPoint(-70, -300)), 300.0f);
@@ -72,8 +64,7 @@ TEST(VectorExTest, IntegerLineMeasuresInIntegerUnitsWithoutAngle)
     EXPECT_NEAR(std::hypot(diagonal.a, diagonal.b), 1.0f, 1e-6f);
 }
 
-TEST(VectorExTest, FloatLineAngleIsTheDirectionInDegrees)
-{
+TEST(VectorExTest, FloatLineAngleIsTheDirectionInDegrees) {
     struct Case {
         eng::Vec2 from, to;
         float angle;
@@ -94,8 +85,7 @@ TEST(VectorExTest, FloatLineAngleIsTheDirectionInDegrees)
     EXPECT_NEAR(line.GetDistance(eng::Vec2(1.0f, -1.0f)), std::sqrt(2.0f), 1e-6f);
 }
 
-TEST(VectorExTest, LineThroughEqualPointsGivesDistancesThatFailEveryThreshold)
-{
+TEST(VectorExTest, LineThroughEqualPointsGivesDistancesThatFailEveryThreshold) {
     const VectorEx::Line fromInts(IntPoint(7, 7), IntPoint(7, 7));
     const VectorEx::Line fromFloats(eng::Vec2(1.0f, 2.0f), eng::Vec2(1.0f, 2.0f));
     for (float d : {fromInts.GetDistance(IntPoint(100, 0)), fromFloats.GetDistance(eng::Vec2(5.0f, 5.0f))}) {

@@ -30,7 +30,9 @@ public:
         BuildCircleOutline(center, radius, 10, outline);
         return outline;
     }
-    bool CheckBlockOverlapping(Vec2 p, float size) const override { return CircleOverlapsCell(center, radius, p, size); }
+    bool CheckBlockOverlapping(Vec2 p, float size) const override {
+        return CircleOverlapsCell(center, radius, p, size);
+    }
     Polygon outline;
 };
 
@@ -70,8 +72,10 @@ TEST_F(TerrainScene, StartBuildsEveryBlockAsAChildWithTheKindsTagAndName) {
         EXPECT_EQ(o.parent(), &terrain->object());
         const std::string& tag = o.tag();
         static const std::map<std::string, std::pair<int, std::string>> kinds = {
-            {"BlockSand", {0, "DestructableBlock"}}, {"BlockRock", {1, "RockBlock"}},
-            {"BlockSilver", {2, "SilverBlock"}}, {"BlockGold", {3, "GoldBlock"}}};
+            {"BlockSand", {0, "DestructableBlock"}},
+            {"BlockRock", {1, "RockBlock"}},
+            {"BlockSilver", {2, "SilverBlock"}},
+            {"BlockGold", {3, "GoldBlock"}}};
         auto it = kinds.find(tag);
         ASSERT_NE(it, kinds.end()) << "unexpected tag " << tag;
         ++byKind[it->second.first];
