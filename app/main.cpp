@@ -24,7 +24,7 @@ const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
     std::printf("Ran %ld frames (%.1f s of game time) in %.2f s: %zu objects, %zu components, %ld physics steps\n",
-                stats.frames, scene.time().gameTime, stats.seconds, scene.objectCount(), scene.componentCount(),
+                stats.frames, scene.time().gameSeconds, stats.seconds, scene.objectCount(), scene.componentCount(),
                 scene.physicsStepCount());
     return 0;
 }

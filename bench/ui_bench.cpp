@@ -21,8 +21,8 @@ void buildWorkshop(eng::Scene& scene, int cards) {
         eng::SceneObject* card = scene.createObject("Card", root);
         auto* layout = card->addComponent<eng::RectLayout>();
         layout->anchorMin = layout->anchorMax = layout->pivot = eng::Vec2(0.0f);
-        layout->anchoredPosition = {static_cast<float>(i % 4) * 260.0f, static_cast<float>(i / 4) * 300.0f};
-        layout->sizeDelta = {240, 280};
+        layout->offset = {static_cast<float>(i % 4) * 260.0f, static_cast<float>(i / 4) * 300.0f};
+        layout->size = {240, 280};
         auto* panel = card->addComponent<eng::ImageView>();
         panel->cornerRadius = 24;
         panel->shadowColor = eng::Color(0, 0, 0, 0.3f);
@@ -31,7 +31,7 @@ void buildWorkshop(eng::Scene& scene, int cards) {
             auto* childLayout = child->addComponent<eng::RectLayout>();
             childLayout->anchorMin = {0.0f, static_cast<float>(part) / 3.0f};
             childLayout->anchorMax = {1.0f, static_cast<float>(part + 1) / 3.0f};
-            childLayout->sizeDelta = eng::Vec2(0.0f);
+            childLayout->size = eng::Vec2(0.0f);
             if (part == 0)
                 child->addComponent<eng::ImageView>();
             else

@@ -32,7 +32,7 @@ void CarvePayout::onFrame() {
         dust->object().setPosition(eng::Vec3(at, -0.2f));
         dust->play();
     }
-    double now = time().realTime;
+    double now = time().realSeconds;
     if (audio && now - lastSound_ > 0.12) {
         audio->Play(eng::rng().range(0, 2) == 0 ? "DrillAreia1" : "DrillAreia2");
         lastSound_ = now;
@@ -90,20 +90,20 @@ void JoystickSteer::onPhysicsStep() {
     if (!joystick || !body) return;
     eng::Vec2 dir = joystick->direction();
     if (dir == eng::Vec2(0.0f)) return;
-    eng::Vec2 v = body->velocity() + dir * acceleration * time().deltaTime;
+    eng::Vec2 v = body->velocity() + dir * acceleration * time().step;
     if (glm::length(v) > maxSpeed) v = glm::normalize(v) * maxSpeed;
     body->setVelocity(v);
     body->wakeUp();
 }
 
 void DraggableGem::onCreate() {
-    if (auto* layout = object().getComponent<eng::RectLayout>()) home_ = layout->anchoredPosition;
+    if (auto* layout = object().getComponent<eng::RectLayout>()) home_ = layout->offset;
 }
 
 void DraggableGem::onBeginDrag(const eng::PointerEvent& event) {
     dragging_ = true;
     // Let the drop reach whatever is under the gem.
-    if (auto* group = object().getComponent<eng::CanvasGroup>()) group->blocksRaycasts = false;
+    if (auto* group = object().getComponent<eng::CanvasGroup>()) group->takesPointerHits = false;
     if (auto* layout = object().getComponent<eng::RectLayout>()) layout->setScreenPosition(event.position);
 }
 
@@ -113,8 +113,8 @@ void DraggableGem::onDrag(const eng::PointerEvent& event) {
 
 void DraggableGem::onEndDrag(const eng::PointerEvent&) {
     dragging_ = false;
-    if (auto* group = object().getComponent<eng::CanvasGroup>()) group->blocksRaycasts = true;
-    if (auto* layout = object().getComponent<eng::RectLayout>()) layout->anchoredPosition = home_;
+    if (auto* group = object().getComponent<eng::CanvasGroup>()) group->takesPointerHits = true;
+    if (auto* layout = object().getComponent<eng::RectLayout>()) layout->offset = home_;
 }
 
 void GemChest::describe(eng::FieldVisitor& v) {

@@ -72,10 +72,10 @@ public:
 
 // A gem icon that follows the finger and goes home unless a chest takes it.
 class DraggableGem : public eng::Component,
-                     public eng::IPointerDownHandler,
-                     public eng::IBeginDragHandler,
-                     public eng::IDragHandler,
-                     public eng::IEndDragHandler {
+                     public eng::PointerDownListener,
+                     public eng::BeginDragListener,
+                     public eng::DragListener,
+                     public eng::EndDragListener {
 public:
     void onCreate() override;
     void onPointerDown(const eng::PointerEvent&) override {}
@@ -90,7 +90,7 @@ private:
 };
 
 // Takes gems dropped on it: counts them and pays.
-class GemChest : public eng::Component, public eng::IDropHandler {
+class GemChest : public eng::Component, public eng::DropListener {
 public:
     eng::Ref<eng::Label> countLabel;
     eng::Ref<game::MoneyScript> money;

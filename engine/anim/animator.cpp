@@ -26,8 +26,8 @@ void AnimTransition::describe(FieldVisitor& v) {
     v("from", from);
     v("to", to);
     v("conditions", conditions);
-    v("hasExitTime", hasExitTime);
-    v("exitTime", exitTime);
+    v("waitsForClip", waitsForClip);
+    v("clipFraction", clipFraction);
 }
 
 void AnimEventBinding::describe(FieldVisitor& v) {
@@ -117,7 +117,7 @@ void Animator::build() {
         runtime_.push_back(std::move(rs));
     }
     for (const AnimTransition& t : transitions) {
-        RuntimeTransition rt{-1, findState(t.to), t.conditions, t.hasExitTime, t.exitTime};
+        RuntimeTransition rt{-1, findState(t.to), t.conditions, t.waitsForClip, t.clipFraction};
         if (rt.to < 0) {
             logError(where + ": transition to unknown state '" + t.to + "'");
             continue;
@@ -160,9 +160,9 @@ const Animator::RuntimeTransition* Animator::chooseTransition() const {
         bool holds = true;
         for (const AnimCondition& c : t.conditions) holds = holds && getBool(c.flag) == c.value;
         if (!holds) continue;
-        if (t.hasExitTime) {
+        if (t.waitsForClip) {
             const auto& clip = runtime_[static_cast<size_t>(current_)].clip;
-            if (clip && !head_.hasPlayed(*clip, t.exitTime)) continue;
+            if (clip && !head_.hasPlayed(*clip, t.clipFraction)) continue;
         }
         return &t;
     }
@@ -177,7 +177,7 @@ void Animator::onFrame() {
     if (!state.clip) return;
     // Hold the clip: an event handler may change state or rebuild while we fire.
     std::shared_ptr<const AnimClip> clip = state.clip;
-    float step = unscaledTime ? time().unscaledDeltaTime : time().deltaTime;
+    float step = unscaledTime ? time().realStep : time().step;
     std::vector<AnimEvent> crossed;
     head_.advance(*clip, step * state.speed, crossed);
     writeTracks(*clip, head_.time());

@@ -8,7 +8,7 @@
 //   "states": [ {"name": "Idle", "clip": "MoneyIdle", "speed": 1} ]
 //   "transitions": [ {"from": "Idle", "to": "Pulse",          "from" "" or "*": from any state
 //                     "conditions": [ {"flag": "Plus", "value": true} ],
-//                     "hasExitTime": false, "exitTime": 1} ]  exit time: fraction of one pass
+//                     "waitsForClip": false, "clipFraction": 1} ]  exit time: fraction of one pass
 //   "clips": [ {"name": "MoneyIdle", ...clip fields...} ]    inline clips (see anim_clip.h)
 //   "events": [ {"name": "hideLogo", "calls": [ {"target": "#cam", "handler": "changeAnimationOB"} ]} ]
 // A state's clip is looked up among the inline clips first, then as an "animclip" asset.
@@ -54,8 +54,8 @@ struct AnimTransition {
     std::string from; // "" or "*": any state
     std::string to;
     std::vector<AnimCondition> conditions;
-    bool hasExitTime = false;
-    float exitTime = 1.0f;
+    bool waitsForClip = false;
+    float clipFraction = 1.0f;
     void describe(FieldVisitor& v);
     bool fromAnyState() const { return from.empty() || from == "*"; }
 };
@@ -104,8 +104,8 @@ private:
         int from = -1; // -1: any state
         int to = 0;
         std::vector<AnimCondition> conditions;
-        bool hasExitTime = false;
-        float exitTime = 1.0f;
+        bool waitsForClip = false;
+        float clipFraction = 1.0f;
     };
 
     void build();

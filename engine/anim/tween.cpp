@@ -102,7 +102,7 @@ TweenHandle Tweener::start(Tween tween) {
     cancelProperty(tween.kind);
     tween.id = nextId_++;
     tween.elapsed = 0.0f;
-    tween.startFrame = time().frameCount;
+    tween.startFrame = time().frameNumber;
     uint32_t id = tween.id;
     tweens_.push_back(std::move(tween));
     return TweenHandle(this, id);
@@ -142,13 +142,13 @@ void Tweener::onFrame() {
     std::vector<TweenDone> finished;
     for (auto it = tweens_.begin(); it != tweens_.end();) {
         Tween& t = *it;
-        if (t.startFrame >= clock.frameCount) { // started during this frame: its first step is the next one
+        if (t.startFrame >= clock.frameNumber) { // started during this frame: its first step is the next one
             ++it;
             continue;
         }
         if (t.kind == Kind::Follow)
             if (SceneObject* target = t.target.get()) t.to = target->position();
-        t.elapsed += clock.deltaTime;
+        t.elapsed += clock.step;
         if (t.elapsed + kTimeSlack >= t.seconds) {
             applyEnd(object(), t); // exactly on the end value, not a float's width away
             finished.push_back(std::move(t.onComplete));

@@ -10,7 +10,7 @@ AudioSystem::AudioSystem() : device_(std::make_unique<AudioDevice>(gameMixer()))
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::processInput(Scene& scene) { device_->pump(scene.time().unscaledDeltaTime); }
+void AudioSystem::processInput(Scene& scene) { device_->pump(scene.time().realStep); }
 
 bool AudioSystem::deviceOpen() const { return device_->isOpen(); }
 

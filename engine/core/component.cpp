@@ -37,8 +37,8 @@ void Component::beginWait(Sequence& sequence) {
     WaitRequest& w = sequence.wait();
     const GameTime& t = time();
     w.started = true;
-    w.startedFrame = t.frameCount;
-    w.startedAt = w.kind == WaitKind::RealSeconds ? t.realTime : t.gameTime;
+    w.startedFrame = t.frameNumber;
+    w.startedAt = w.kind == WaitKind::RealSeconds ? t.realSeconds : t.gameSeconds;
 }
 
 void Component::startSequence(Sequence sequence) {
@@ -49,12 +49,12 @@ void Component::startSequence(Sequence sequence) {
 
 namespace {
 bool waitIsOver(WaitRequest& w, const GameTime& t) {
-    if (t.frameCount <= w.startedFrame) return false;
+    if (t.frameNumber <= w.startedFrame) return false;
     switch (w.kind) {
         case WaitKind::GameSeconds:
-            return t.gameTime - w.startedAt >= w.seconds - 1e-5;
+            return t.gameSeconds - w.startedAt >= w.seconds - 1e-5;
         case WaitKind::RealSeconds:
-            return t.realTime - w.startedAt >= w.seconds - 1e-5;
+            return t.realSeconds - w.startedAt >= w.seconds - 1e-5;
         case WaitKind::NextFrame:
         case WaitKind::None:
             return true;

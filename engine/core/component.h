@@ -7,7 +7,7 @@
 //   onFrame         every frame
 //   onDisable       when it stops being active
 //   onDestroy       when it is destroyed (only if it was created)
-//   onApplicationQuit when the game quits
+//   onQuit when the game quits
 // Physics callbacks come after each simulation step, with the other object.
 #include <string>
 #include <vector>
@@ -57,7 +57,7 @@ public:
     virtual void onFrame() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onApplicationQuit() {}
+    virtual void onQuit() {}
 
     virtual void onTriggerEnter(const Collision&) {}
     virtual void onTriggerExit(const Collision&) {}

@@ -175,17 +175,17 @@ void Scene::runPendingStarts() {
 
 void Scene::runPhysicsStep() {
     time_.inPhysicsStep = true;
-    float frameDelta = time_.deltaTime;
-    time_.deltaTime = time_.fixedDeltaTime;
+    float frameDelta = time_.step;
+    time_.step = time_.physicsStep;
     runPendingStarts();
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
     }
-    for (auto& s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+    for (auto& s : systems_) s->physicsStep(*this, time_.physicsStep);
     ++physicsSteps_;
-    time_.deltaTime = frameDelta;
+    time_.step = frameDelta;
     time_.inPhysicsStep = false;
 }
 
@@ -200,19 +200,19 @@ void Scene::runSequences() {
 }
 
 void Scene::runFrame(float realDeltaSeconds) {
-    time_.unscaledDeltaTime = realDeltaSeconds;
-    time_.deltaTime = realDeltaSeconds * time_.timeScale;
-    time_.realTime += realDeltaSeconds;
-    time_.gameTime += time_.deltaTime;
-    ++time_.frameCount;
+    time_.realStep = realDeltaSeconds;
+    time_.step = realDeltaSeconds * time_.scale;
+    time_.realSeconds += realDeltaSeconds;
+    time_.gameSeconds += time_.step;
+    ++time_.frameNumber;
 
     for (auto& s : systems_) s->processInput(*this);
 
-    if (time_.timeScale > 0.0f) {
-        physicsOwed_ += std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+    if (time_.scale > 0.0f) {
+        physicsOwed_ += std::min(realDeltaSeconds, time_.longestOwedStep) * time_.scale;
         // A small tolerance keeps 0.02 + 0.02 from owing 0.0399999 and skipping a step.
-        while (physicsOwed_ + 1e-6 >= time_.fixedDeltaTime) {
-            physicsOwed_ -= time_.fixedDeltaTime;
+        while (physicsOwed_ + 1e-6 >= time_.physicsStep) {
+            physicsOwed_ -= time_.physicsStep;
             runPhysicsStep();
         }
     }
@@ -313,7 +313,7 @@ bool Scene::loadNow(int buildIndex) {
 void Scene::quit() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->created_) c->onApplicationQuit();
+        if (Component* c = components_[i]; c && c->created_) c->onQuit();
 }
 
 } // namespace eng

@@ -80,7 +80,7 @@ public:
         ~BuildGuard() { --scene.building_; }
     };
 
-    void quit(); // onApplicationQuit on every component
+    void quit(); // onQuit on every component
 
     // --- systems ---
     template <class T, class... Args>

@@ -92,7 +92,7 @@ Quat SceneObject::rotation() const {
 
 Vec3 SceneObject::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 
-Vec3 SceneObject::lossyScale() const {
+Vec3 SceneObject::worldScale() const {
     Vec3 s = localScale_;
     for (const SceneObject* o = parent_; o; o = o->parent_) s *= o->localScale_;
     return s;

@@ -64,7 +64,7 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 eulerAngles() const;
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setEulerAngles(Vec3 degrees);
@@ -99,7 +99,7 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_; // no tag until one is given
     bool shownSelf_ = true;
     bool destroyRequested_ = false;
     bool keepAcrossLoads_ = false;

@@ -27,7 +27,7 @@ Vec2 rotate(Vec2 v, float a) {
 // Where the collider's object sits in its body's frame.
 RelativePose poseInBody(const SceneObject& object, const RigidBody2D* owner) {
     RelativePose pose;
-    pose.scale = Vec2(object.lossyScale());
+    pose.scale = Vec2(object.worldScale());
     if (!owner || &owner->object() == &object) return pose;
     const SceneObject& body = owner->object();
     float bodyAngle = zAngle(body.rotation());
@@ -122,7 +122,7 @@ void EdgeCollider2D::setPoints(const std::vector<Vec2>& points) {
     points_ = points;
     PhysicsWorld* w = world();
     if (!w || shape_.isNull()) return;
-    Vec2 scale(object().lossyScale());
+    Vec2 scale(object().worldScale());
     scratch_.resize(points_.size());
     for (size_t i = 0; i < points_.size(); ++i) scratch_[i] = (points_[i] + offset) * scale;
     w->setEdgePoints(shape_, scratch_);

@@ -25,7 +25,7 @@ Mat4 Camera::projectionMatrix() const {
     const float nearZ = std::max(nearPlane, 1e-4f);
     const float farZ = std::max(farPlane, nearZ + 1e-3f);
     if (projection == ProjectionKind::Orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect();
+        const float h = viewHalfHeight, w = viewHalfHeight * aspect();
         return glm::ortho(-w, w, -h, h, nearZ, farZ);
     }
     return glm::perspective(fieldOfViewDegrees * kDegToRad, aspect(), nearZ, farZ);
@@ -33,7 +33,7 @@ Mat4 Camera::projectionMatrix() const {
 
 Vec2 Camera::halfExtentsAt(float depth) const {
     if (projection == ProjectionKind::Orthographic) {
-        return Vec2(orthographicSize * aspect(), orthographicSize);
+        return Vec2(viewHalfHeight * aspect(), viewHalfHeight);
     }
     const float h = depth * std::tan(fieldOfViewDegrees * kDegToRad * 0.5f);
     return Vec2(h * aspect(), h);

@@ -19,7 +19,7 @@ class Camera {
 public:
     ProjectionKind projection = ProjectionKind::Perspective;
     float fieldOfViewDegrees = 60.0f; // vertical, perspective only
-    float orthographicSize = 5.0f; // half the visible height in world units
+    float viewHalfHeight = 5.0f; // half the visible height in world units
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
     Vec3 position{0.0f, 0.0f, -10.0f};

@@ -9,7 +9,7 @@ namespace eng {
 void CameraComponent::describe(FieldVisitor& v) {
     v("orthographic", orthographic);
     v("fieldOfView", fieldOfView);
-    v("orthographicSize", orthographicSize);
+    v("viewHalfHeight", viewHalfHeight);
     v("nearPlane", nearPlane);
     v("farPlane", farPlane);
     v("background", background);
@@ -20,7 +20,7 @@ Camera CameraComponent::camera(Vec2 viewportPixels) const {
     Camera c;
     c.projection = orthographic ? ProjectionKind::Orthographic : ProjectionKind::Perspective;
     c.fieldOfViewDegrees = fieldOfView;
-    c.orthographicSize = orthographicSize;
+    c.viewHalfHeight = viewHalfHeight;
     c.nearPlane = nearPlane;
     c.farPlane = farPlane;
     c.position = object().position();

@@ -11,7 +11,7 @@ class CameraComponent : public Component {
 public:
     bool orthographic = false;
     float fieldOfView = 60.0f;
-    float orthographicSize = 5.0f;
+    float viewHalfHeight = 5.0f;
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
     Color background{0.08f, 0.06f, 0.05f, 1.0f};

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class MeshFilter : public Component {
+class MeshHolder : public Component {
 public:
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
 };

@@ -57,7 +57,7 @@ void ParticleEffect::stop() { emitter_.stop(); }
 
 void ParticleEffect::onFrame() {
     emitter_.setPosition(object().position());
-    emitter_.update(time().deltaTime);
+    emitter_.update(time().step);
 }
 
 } // namespace eng

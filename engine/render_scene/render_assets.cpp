@@ -138,7 +138,7 @@ void registerRenderAssets(const std::string& dataRoot) {
 
 void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<CameraComponent>("Camera");
-    registry.add<MeshFilter>("MeshFilter");
+    registry.add<MeshHolder>("MeshHolder");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<SpriteRenderer>("SpriteRenderer");
     registry.add<ParticleEffect>("ParticleEffect");

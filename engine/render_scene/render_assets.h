@@ -43,7 +43,7 @@ void registerImageGenerator(const std::string& name, ImageGenerator generator);
 //              "textureScale": [x, y], "transparent": false}
 void registerRenderAssets(const std::string& dataRoot);
 
-// Components: "Camera", "MeshFilter", "MeshRenderer", "SpriteRenderer", "ParticleEffect".
+// Components: "Camera", "MeshHolder", "MeshRenderer", "SpriteRenderer", "ParticleEffect".
 class ComponentRegistry;
 void registerRenderComponents(ComponentRegistry& registry);
 

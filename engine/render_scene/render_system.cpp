@@ -27,7 +27,7 @@ Camera RenderSystem::mainCamera(Scene& scene, Color* background) const {
 void RenderSystem::drawScene(Scene& scene, DrawTarget& target, const Camera& camera) {
     for (MeshRenderer* mr : scene.findComponents<MeshRenderer>()) {
         if (!mr->isActiveAndEnabled()) continue;
-        MeshFilter* filter = mr->object().getComponent<MeshFilter>();
+        MeshHolder* filter = mr->object().getComponent<MeshHolder>();
         if (!filter || !filter->mesh || filter->mesh->triangles().empty()) continue;
         target.drawMesh(*filter->mesh, mr->material(), mr->object().worldMatrix(), mr->sortOrder);
     }

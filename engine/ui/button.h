@@ -11,7 +11,7 @@
 
 namespace eng {
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component, public PointerDownListener, public PointerUpListener, public ClickListener {
 public:
     Ref<UiGraphic> targetGraphic; // tinted by the button's state; default: the graphic on this object
     Color normalColor{1.0f};

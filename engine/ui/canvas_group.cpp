@@ -5,7 +5,7 @@ namespace eng {
 void CanvasGroup::describe(FieldVisitor& v) {
     v("alpha", alpha);
     v("interactable", interactable);
-    v("blocksRaycasts", blocksRaycasts);
+    v("takesPointerHits", takesPointerHits);
 }
 
 bool groupsAllowInteraction(const SceneObject& object) {

@@ -10,7 +10,7 @@ class CanvasGroup : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool takesPointerHits = true;
 
     void describe(FieldVisitor& v) override;
 };

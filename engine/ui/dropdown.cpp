@@ -123,8 +123,8 @@ void Dropdown::show() {
     SceneObject* list = s.createObject("Dropdown List", &root);
     auto* listLayout = list->addComponent<RectLayout>();
     listLayout->anchorMin = listLayout->anchorMax = listLayout->pivot = Vec2(0.0f);
-    listLayout->anchoredPosition = topLeft;
-    listLayout->sizeDelta = Vec2(own.size.x / scale, listHeight);
+    listLayout->offset = topLeft;
+    listLayout->size = Vec2(own.size.x / scale, listHeight);
     auto* panel = list->addComponent<ImageView>();
     panel->color = listColor;
     panel->cornerRadius = cornerRadius;
@@ -138,8 +138,8 @@ void Dropdown::show() {
         rowLayout->anchorMin = Vec2(0.0f, 0.0f);
         rowLayout->anchorMax = Vec2(1.0f, 0.0f);
         rowLayout->pivot = Vec2(0.5f, 0.0f);
-        rowLayout->sizeDelta = Vec2(-12.0f, itemHeight - 8.0f);
-        rowLayout->anchoredPosition = Vec2(0.0f, itemHeight * static_cast<float>(i) + 4.0f);
+        rowLayout->size = Vec2(-12.0f, itemHeight - 8.0f);
+        rowLayout->offset = Vec2(0.0f, itemHeight * static_cast<float>(i) + 4.0f);
         auto* background = row->addComponent<ImageView>();
         background->color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;
         background->cornerRadius = cornerRadius * 0.6f;

@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class Dropdown : public Component, public IPointerClickHandler {
+class Dropdown : public Component, public ClickListener {
 public:
     Ref<Label> captionLabel; // shows the selected option
     bool interactable = true;
@@ -66,7 +66,7 @@ private:
 };
 
 // One entry of an open list.
-class DropdownItem : public Component, public IPointerClickHandler {
+class DropdownItem : public Component, public ClickListener {
 public:
     Ref<Dropdown> dropdown;
     int index = 0;
@@ -75,7 +75,7 @@ public:
 };
 
 // The invisible full-screen layer behind an open list: a click on it closes the list.
-class DropdownBlocker : public Component, public IPointerClickHandler {
+class DropdownBlocker : public Component, public ClickListener {
 public:
     Ref<Dropdown> dropdown;
     void describe(FieldVisitor& v) override;

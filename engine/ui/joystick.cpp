@@ -63,14 +63,14 @@ void Joystick::follow(Vec2 pixel) {
     if (RectLayout* knob = handle.get()) {
         // The handle's offset is in its parent's canvas units; the background's own units match when it is the parent.
         Vec2 unitsRadius = radius / rect.scale * handleRange;
-        knob->anchoredPosition = Vec2(fingerInput_.x, -fingerInput_.y) * unitsRadius;
+        knob->offset = Vec2(fingerInput_.x, -fingerInput_.y) * unitsRadius;
     }
 }
 
 void Joystick::recentre() {
     held_ = false;
     fingerInput_ = Vec2(0.0f);
-    if (RectLayout* knob = handle.get()) knob->anchoredPosition = Vec2(0.0f);
+    if (RectLayout* knob = handle.get()) knob->offset = Vec2(0.0f);
 }
 
 void Joystick::onPointerDown(const PointerEvent& event) {
@@ -78,7 +78,7 @@ void Joystick::onPointerDown(const PointerEvent& event) {
     follow(event.position);
 }
 
-void Joystick::onInitializeDrag(PointerEvent& event) { event.useDragThreshold = false; }
+void Joystick::onDragPrepare(PointerEvent& event) { event.useDragThreshold = false; }
 
 void Joystick::onDrag(const PointerEvent& event) {
     if (held_) follow(event.position);

@@ -11,10 +11,10 @@
 namespace eng {
 
 class Joystick : public Component,
-                 public IPointerDownHandler,
-                 public IInitializeDragHandler,
-                 public IDragHandler,
-                 public IPointerUpHandler {
+                 public PointerDownListener,
+                 public DragPrepareListener,
+                 public DragListener,
+                 public PointerUpListener {
 public:
     Ref<RectLayout> background; // default: the layout on this object
     Ref<RectLayout> handle;
@@ -33,7 +33,7 @@ public:
     bool isHeld() const { return held_; }
 
     void onPointerDown(const PointerEvent& event) override;
-    void onInitializeDrag(PointerEvent& event) override;
+    void onDragPrepare(PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onPointerUp(const PointerEvent& event) override;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A component takes pointer events of a kind by also deriving from that kind's
-// handler interface, e.g. `class SlotTool : public eng::Component, public eng::IDropHandler`.
+// handler interface, e.g. `class SlotTool : public eng::Component, public eng::DropListener`.
 // Each event goes to the nearest object, the hit object first and then its
 // ancestors, that has an active component taking it; every such component on
 // that object receives it.
@@ -17,51 +17,51 @@
 
 namespace eng {
 
-class IPointerDownHandler {
+class PointerDownListener {
 public:
-    virtual ~IPointerDownHandler() = default;
+    virtual ~PointerDownListener() = default;
     virtual void onPointerDown(const PointerEvent& event) = 0;
 };
 
-class IPointerUpHandler {
+class PointerUpListener {
 public:
-    virtual ~IPointerUpHandler() = default;
+    virtual ~PointerUpListener() = default;
     virtual void onPointerUp(const PointerEvent& event) = 0;
 };
 
-class IPointerClickHandler {
+class ClickListener {
 public:
-    virtual ~IPointerClickHandler() = default;
+    virtual ~ClickListener() = default;
     virtual void onPointerClick(const PointerEvent& event) = 0;
 };
 
-class IInitializeDragHandler {
+class DragPrepareListener {
 public:
-    virtual ~IInitializeDragHandler() = default;
-    virtual void onInitializeDrag(PointerEvent& event) = 0;
+    virtual ~DragPrepareListener() = default;
+    virtual void onDragPrepare(PointerEvent& event) = 0;
 };
 
-class IBeginDragHandler {
+class BeginDragListener {
 public:
-    virtual ~IBeginDragHandler() = default;
+    virtual ~BeginDragListener() = default;
     virtual void onBeginDrag(const PointerEvent& event) = 0;
 };
 
-class IDragHandler {
+class DragListener {
 public:
-    virtual ~IDragHandler() = default;
+    virtual ~DragListener() = default;
     virtual void onDrag(const PointerEvent& event) = 0;
 };
 
-class IEndDragHandler {
+class EndDragListener {
 public:
-    virtual ~IEndDragHandler() = default;
+    virtual ~EndDragListener() = default;
     virtual void onEndDrag(const PointerEvent& event) = 0;
 };
 
-class IDropHandler {
+class DropListener {
 public:
-    virtual ~IDropHandler() = default;
+    virtual ~DropListener() = default;
     virtual void onDrop(const PointerEvent& event) = 0;
 };
 

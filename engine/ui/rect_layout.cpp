@@ -8,23 +8,23 @@ void RectLayout::describe(FieldVisitor& v) {
     v("anchorMin", anchorMin);
     v("anchorMax", anchorMax);
     v("pivot", pivot);
-    v("sizeDelta", sizeDelta);
-    v("anchoredPosition", anchoredPosition);
+    v("size", size);
+    v("offset", offset);
 }
 
 ScreenRect RectLayout::layoutIn(const ScreenRect& parent) const {
     Vec2 anchorLow = parent.pointAt(anchorMin);
     Vec2 anchorHigh = parent.pointAt(anchorMax);
     Vec2 span = anchorHigh - anchorLow;
-    Vec2 pivotPoint = anchorLow + span * pivot + anchoredPosition * parent.scale;
+    Vec2 pivotPoint = anchorLow + span * pivot + offset * parent.scale;
 
     Vec3 local = object().localScale();
     Vec2 ownScale = Vec2(local.x, local.y) * feedbackScale_;
-    Vec2 size = (span + sizeDelta * parent.scale) * ownScale;
+    Vec2 extent = (span + size * parent.scale) * ownScale;
 
     ScreenRect r;
-    r.size = size;
-    r.min = pivotPoint - size * pivot;
+    r.size = extent;
+    r.min = pivotPoint - extent * pivot;
     r.scale = parent.scale * ownScale;
     return r;
 }
@@ -50,14 +50,14 @@ void RectLayout::setScreenPosition(Vec2 pixel) {
     Vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot;
     Vec2 scale = parentRect.scale;
     if (scale.x == 0.0f || scale.y == 0.0f) return;
-    anchoredPosition = (pixel - reference) / scale;
+    offset = (pixel - reference) / scale;
 }
 
 void RectLayout::stretchToParent() {
     anchorMin = Vec2(0.0f);
     anchorMax = Vec2(1.0f);
-    sizeDelta = Vec2(0.0f);
-    anchoredPosition = Vec2(0.0f);
+    size = Vec2(0.0f);
+    offset = Vec2(0.0f);
 }
 
 } // namespace eng

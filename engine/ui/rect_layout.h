@@ -3,9 +3,9 @@
 // screen: anchor (0, 0) is the parent's top-left corner, (1, 1) its bottom-right.
 //   anchorMin / anchorMax  fractions of the parent; equal anchors pin a point,
 //                          different anchors stretch with the parent
-//   sizeDelta              canvas units added to the anchored span (the size when anchors meet)
+//   size                   canvas units added to the anchored span (the size when anchors meet)
 //   pivot                  the element's own reference point, 0..1 across it
-//   anchoredPosition       canvas units from the anchor reference point to the pivot
+//   offset                 canvas units from the anchor reference point to the pivot
 // The object's local scale (and a button's press feedback) scales the element
 // and its children about the pivot. Objects without a RectLayout fill their parent.
 #include "engine/core/scene_object.h"
@@ -18,8 +18,8 @@ public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
-    Vec2 sizeDelta{100.0f};
-    Vec2 anchoredPosition{0.0f};
+    Vec2 size{100.0f};
+    Vec2 offset{0.0f};
 
     void describe(FieldVisitor& v) override;
 

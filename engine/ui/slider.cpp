@@ -109,7 +109,7 @@ void Slider::onPointerDown(const PointerEvent& event) {
     if (canTakeInput()) setFromPointer(event.position);
 }
 
-void Slider::onInitializeDrag(PointerEvent& event) { event.useDragThreshold = false; }
+void Slider::onDragPrepare(PointerEvent& event) { event.useDragThreshold = false; }
 
 void Slider::onDrag(const PointerEvent& event) {
     if (canTakeInput()) setFromPointer(event.position);

@@ -14,7 +14,7 @@ namespace eng {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Component, public IPointerDownHandler, public IInitializeDragHandler, public IDragHandler {
+class Slider : public Component, public PointerDownListener, public DragPrepareListener, public DragListener {
 public:
     Ref<ImageView> fillImage;
     Ref<RectLayout> handle;
@@ -41,7 +41,7 @@ public:
     void removeAllListeners() { listeners_.clear(); }
 
     void onPointerDown(const PointerEvent& event) override;
-    void onInitializeDrag(PointerEvent& event) override;
+    void onDragPrepare(PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
 
 private:

@@ -36,7 +36,7 @@ SceneObject* nearestHandler(SceneObject* object) {
 
 SceneObject* nearestDragHandler(SceneObject* object) {
     for (SceneObject* o = object; o; o = o->parent())
-        if (takes<IDragHandler>(*o) || takes<IBeginDragHandler>(*o) || takes<IEndDragHandler>(*o)) return o;
+        if (takes<DragListener>(*o) || takes<BeginDragListener>(*o) || takes<EndDragListener>(*o)) return o;
     return nullptr;
 }
 
@@ -110,15 +110,15 @@ void UiEventSystem::press(Scene& scene, Vec2 pixel) {
     event_.pressPosition = pixel;
     event_.hit.reset(hit);
 
-    SceneObject* downTarget = nearestHandler<IPointerDownHandler>(hit);
-    SceneObject* clickTarget = nearestHandler<IPointerClickHandler>(hit);
+    SceneObject* downTarget = nearestHandler<PointerDownListener>(hit);
+    SceneObject* clickTarget = nearestHandler<ClickListener>(hit);
     clickTarget_.reset(clickTarget);
     event_.pressed.reset(downTarget ? downTarget : clickTarget);
     event_.dragged.reset(nearestDragHandler(hit));
 
-    send<IInitializeDragHandler>(event_.dragged.get(), event_,
-                                 [](IInitializeDragHandler& h, PointerEvent& e) { h.onInitializeDrag(e); });
-    send<IPointerDownHandler>(downTarget, event_, [](IPointerDownHandler& h, PointerEvent& e) { h.onPointerDown(e); });
+    send<DragPrepareListener>(event_.dragged.get(), event_,
+                              [](DragPrepareListener& h, PointerEvent& e) { h.onDragPrepare(e); });
+    send<PointerDownListener>(downTarget, event_, [](PointerDownListener& h, PointerEvent& e) { h.onPointerDown(e); });
 }
 
 void UiEventSystem::move(Scene& scene, Vec2 pixel) {
@@ -134,11 +134,11 @@ void UiEventSystem::move(Scene& scene, Vec2 pixel) {
         bool started = event_.useDragThreshold ? travelled > thresholdPixels(scene) : travelled > 0.0f;
         if (!started) return;
         event_.dragging = true;
-        send<IBeginDragHandler>(dragger, event_, [](IBeginDragHandler& h, PointerEvent& e) { h.onBeginDrag(e); });
+        send<BeginDragListener>(dragger, event_, [](BeginDragListener& h, PointerEvent& e) { h.onBeginDrag(e); });
         // The movement is reported once: the drag right after begin drag has moved no further.
         event_.delta = Vec2(0.0f);
     }
-    send<IDragHandler>(event_.dragged.get(), event_, [](IDragHandler& h, PointerEvent& e) { h.onDrag(e); });
+    send<DragListener>(event_.dragged.get(), event_, [](DragListener& h, PointerEvent& e) { h.onDrag(e); });
 }
 
 void UiEventSystem::release(Scene& scene, Vec2 pixel) {
@@ -154,20 +154,19 @@ void UiEventSystem::release(Scene& scene, Vec2 pixel) {
     event_ = PointerEvent{};
     clickTarget_.reset();
 
-    send<IPointerUpHandler>(event.pressed.get(), event,
-                            [](IPointerUpHandler& h, PointerEvent& e) { h.onPointerUp(e); });
+    send<PointerUpListener>(event.pressed.get(), event,
+                            [](PointerUpListener& h, PointerEvent& e) { h.onPointerUp(e); });
     if (!event.dragging) {
         SceneObject* clicked = clickTarget.get();
-        if (clicked && nearestHandler<IPointerClickHandler>(event.hit.get()) == clicked)
-            send<IPointerClickHandler>(clicked, event,
-                                       [](IPointerClickHandler& h, PointerEvent& e) { h.onPointerClick(e); });
+        if (clicked && nearestHandler<ClickListener>(event.hit.get()) == clicked)
+            send<ClickListener>(clicked, event, [](ClickListener& h, PointerEvent& e) { h.onPointerClick(e); });
         return;
     }
     // The drop lands first, so the receiver can read the dragged object's state
     // before the drag source clears it in its end drag.
-    send<IDropHandler>(nearestHandler<IDropHandler>(event.hit.get()), event,
-                       [](IDropHandler& h, PointerEvent& e) { h.onDrop(e); });
-    send<IEndDragHandler>(event.dragged.get(), event, [](IEndDragHandler& h, PointerEvent& e) { h.onEndDrag(e); });
+    send<DropListener>(nearestHandler<DropListener>(event.hit.get()), event,
+                       [](DropListener& h, PointerEvent& e) { h.onDrop(e); });
+    send<EndDragListener>(event.dragged.get(), event, [](EndDragListener& h, PointerEvent& e) { h.onEndDrag(e); });
 }
 
 } // namespace eng

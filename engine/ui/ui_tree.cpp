@@ -25,7 +25,7 @@ void collect(SceneObject& object, Canvas* canvas, const ScreenRect& parentRect, 
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->isActiveAndEnabled()) {
             alpha *= group->alpha;
-            blocks = blocks && group->blocksRaycasts;
+            blocks = blocks && group->takesPointerHits;
         }
     node.alpha = alpha;
     node.blocksHits = blocks;

@@ -5,7 +5,7 @@
 namespace game {
 
 void DestructibleBlock::onCreate() {
-    auto* filter = object().addComponent<eng::MeshFilter>();
+    auto* filter = object().addComponent<eng::MeshHolder>();
     mesh = filter->mesh;
     mesh->markDynamic();
     auto* renderer = object().addComponent<eng::MeshRenderer>();

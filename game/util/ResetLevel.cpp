@@ -12,7 +12,7 @@ void ResetLevel::describe(eng::FieldVisitor& v) {
 }
 
 void ResetLevel::onFrame() {
-    if (fadeOut > 0.0f) fadeOut -= time().deltaTime;
+    if (fadeOut > 0.0f) fadeOut -= time().step;
     if (fadeOut < 0.0f && !faded) {
         if (fadeOB) fadeOB->setShown(false);
         faded = true;

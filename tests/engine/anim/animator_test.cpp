@@ -53,7 +53,7 @@ TEST_F(AnimatorTest, AFlagSwitchesStateOnTheNextFrameAndTheNewClipMovesTheObject
 TEST_F(AnimatorTest, ExitTimeWaitsForTheClipToFinishEvenWhenTheConditionsHold) {
     load(std::string(R"([{"name": "Hand", "components": [{"type": "Animator", "defaultState": "Tap",
         "states": [{"name": "Tap", "clip": "slide"}, {"name": "Rest"}],
-        "transitions": [{"from": "Tap", "to": "Rest", "hasExitTime": true, "conditions": [{"flag": "Off"}]}],
+        "transitions": [{"from": "Tap", "to": "Rest", "waitsForClip": true, "conditions": [{"flag": "Off"}]}],
         "clips": [)") +
          kSlideClip + "]}]}]");
     Animator& a = animator("/Hand");
@@ -69,7 +69,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClipToFinishEvenWhenTheConditionsHold) {
 TEST_F(AnimatorTest, AFinishedClipWaitsForItsConditionAndAnyStateTransitionsDoNotReenterThemselves) {
     load(std::string(R"([{"name": "Hand", "components": [{"type": "Animator",
         "states": [{"name": "Tap", "clip": "slide"}, {"name": "Rest", "clip": "slide"}],
-        "transitions": [{"from": "Tap", "to": "Rest", "hasExitTime": true, "conditions": [{"flag": "Off"}]},
+        "transitions": [{"from": "Tap", "to": "Rest", "waitsForClip": true, "conditions": [{"flag": "Off"}]},
                         {"from": "*", "to": "Tap", "conditions": [{"flag": "Again"}]}],
         "clips": [)") +
          kSlideClip + "]}]}]");
@@ -151,11 +151,11 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesGameTimeAnimatorsButNotUnscaledOnes) {
              {"name": "Fade", "components": [{"type": "Animator", "unscaledTime": true, )" +
          states + "}]}]");
     frames(2, 0.1f);
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     frames(3, 0.1f);
     EXPECT_NEAR(x("/Game"), 2.0f, 1e-4f);
     EXPECT_NEAR(x("/Fade"), 5.0f, 1e-4f);
-    scene.time().timeScale = 1.0f;
+    scene.time().scale = 1.0f;
     frames(1, 0.1f);
     EXPECT_NEAR(x("/Game"), 3.0f, 1e-4f);
 }

@@ -68,10 +68,10 @@ TEST_F(TweenTest, ScaleTweenEasesToAUniformScaleInGameTime) {
     scene.runFrame(0.25f);
     EXPECT_NEAR(icon.localScale().x, 1.0f + 2.0f * 0.75f, 1e-4f);
     EXPECT_NEAR(icon.localScale().y, 2.0f + 1.0f * 0.75f, 1e-4f);
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     scene.runFrame(0.25f);
     EXPECT_NEAR(icon.localScale().x, 2.5f, 1e-4f) << "paused: no progress";
-    scene.time().timeScale = 1.0f;
+    scene.time().scale = 1.0f;
     scene.runFrame(0.25f);
     EXPECT_EQ(icon.localScale(), Vec3(3.0f));
     EXPECT_EQ(completions, 1);

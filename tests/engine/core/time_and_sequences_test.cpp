@@ -51,10 +51,10 @@ TEST_F(Timing, FirstStepRunsInsideTheStartingCall) {
 TEST_F(Timing, GameTimeWaitStandsStillAtScaleZeroWhileRealTimeWaitRuns) {
     waiter()->startSequence(waiter()->gameWait(0.3));
     waiter()->startSequence(waiter()->realWait(0.3));
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     for (int i = 0; i < 30; ++i) scene.runFrame(0.02f); // 0.6 s of real time
     EXPECT_EQ(waiter()->log, (std::vector<std::string>{"begin", "real"}));
-    scene.time().timeScale = 1.0f;
+    scene.time().scale = 1.0f;
     for (int i = 0; i < 14; ++i) scene.runFrame(0.02f); // 0.28 s
     EXPECT_EQ(waiter()->log.size(), 2u);
     scene.runFrame(0.02f); // 0.30 s
@@ -97,21 +97,21 @@ TEST_F(Timing, ALongFrameRunsSeveralPhysicsStepsAndScaleZeroRunsNone) {
     scene.runFrame(0.1f);
     EXPECT_EQ(countOf("r.physics"), 5);
     EXPECT_EQ(scene.physicsStepCount(), 5);
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     scene.runFrame(0.1f);
     EXPECT_EQ(countOf("r.physics"), 5);
-    scene.time().timeScale = 0.5f;
+    scene.time().scale = 0.5f;
     scene.runFrame(0.08f); // owes 0.04 s: two steps
     EXPECT_EQ(countOf("r.physics"), 7);
 }
 
 TEST_F(Timing, DeltaTimeIsScaledAndTheUnscaledStepIsKept) {
-    scene.time().timeScale = 0.5f;
+    scene.time().scale = 0.5f;
     scene.runFrame(0.04f);
-    EXPECT_FLOAT_EQ(scene.time().deltaTime, 0.02f);
-    EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime, 0.04f);
-    EXPECT_NEAR(scene.time().gameTime, 0.02, 1e-9);
-    EXPECT_NEAR(scene.time().realTime, 0.04, 1e-9);
+    EXPECT_FLOAT_EQ(scene.time().step, 0.02f);
+    EXPECT_FLOAT_EQ(scene.time().realStep, 0.04f);
+    EXPECT_NEAR(scene.time().gameSeconds, 0.02, 1e-9);
+    EXPECT_NEAR(scene.time().realSeconds, 0.04, 1e-9);
 }
 
 // Records the frame phases so that their order can be checked.

@@ -126,7 +126,7 @@ TEST_F(PhysicsScene, SpawningBodiesInsideACollisionCallbackIsSafe) {
     SceneObject* b = box(Vec3(0, 1, 0));
     b->addComponent<ContactLog>()->spawnOnBegin = true;
     run(60);
-    EXPECT_EQ(scene.findAllWithTag("Untagged").size(), 1u); // the debris
+    EXPECT_EQ(scene.findAllWithTag("").size(), 1u); // the debris
 }
 
 TEST_F(PhysicsScene, HidingAnObjectTakesItsCollidersOutAndTheBodyFalls) {

@@ -28,7 +28,7 @@ Camera makeCamera(const CameraCase& c) {
     camera.position = c.position;
     camera.rotation = Quat(c.eulerDegrees * kDegToRad);
     camera.fieldOfViewDegrees = 50.0f;
-    camera.orthographicSize = 6.0f;
+    camera.viewHalfHeight = 6.0f;
     camera.setViewportSize(Vec2(540.0f, 960.0f));
     return camera;
 }
@@ -89,7 +89,7 @@ TEST(Camera, PerspectiveViewEdgesMatchTheFieldOfView) {
 TEST(Camera, OrthographicSizeIsHalfTheVisibleHeightAtAnyDepth) {
     Camera camera;
     camera.projection = ProjectionKind::Orthographic;
-    camera.orthographicSize = 4.0f;
+    camera.viewHalfHeight = 4.0f;
     camera.position = Vec3(0.0f, 0.0f, -10.0f);
     camera.setViewportSize(Vec2(300.0f, 600.0f));
     for (float depth : {1.0f, 50.0f}) {

@@ -67,7 +67,7 @@ protected:
         renderer_ = std::make_unique<Renderer>(*device_);
         ASSERT_TRUE(renderer_->isReady());
         camera_.projection = ProjectionKind::Orthographic;
-        camera_.orthographicSize = 1.0f; // the window shows x and y from -1 to 1
+        camera_.viewHalfHeight = 1.0f; // the window shows x and y from -1 to 1
         camera_.position = Vec3(0.0f, 0.0f, -5.0f);
     }
 

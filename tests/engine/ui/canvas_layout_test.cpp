@@ -54,7 +54,7 @@ TEST(RectLayoutTest, AnchorsPivotAndOffsetsPlaceTheElementInItsParent) {
     UiScene ui; // 540 x 960 pixels, 0.5 pixels per unit
     struct Case {
         const char* what;
-        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        Vec2 anchorMin, anchorMax, pivot, size, offset;
         Vec4 expected; // pixels
     };
     const Case cases[] = {
@@ -77,8 +77,8 @@ TEST(RectLayoutTest, AnchorsPivotAndOffsetsPlaceTheElementInItsParent) {
         layout->anchorMin = c.anchorMin;
         layout->anchorMax = c.anchorMax;
         layout->pivot = c.pivot;
-        layout->sizeDelta = c.sizeDelta;
-        layout->anchoredPosition = c.anchoredPosition;
+        layout->size = c.size;
+        layout->offset = c.offset;
         expectRect(layout->screenRect(), c.expected);
     }
 }
@@ -92,7 +92,7 @@ TEST(RectLayoutTest, ChildrenFollowTheirParentAndItsScale) {
     // Scaling the panel about its centre shrinks the child and its offsets with it.
     auto* layout = panel->getComponent<RectLayout>();
     layout->pivot = Vec2(0.5f);
-    layout->anchoredPosition = {300, 400}; // same place: the pivot now sits at the centre
+    layout->offset = {300, 400}; // same place: the pivot now sits at the centre
     expectRect(uiScreenRect(*panel), {50, 100, 200, 200});
     panel->setLocalScale({0.5f, 0.5f, 1});
     expectRect(uiScreenRect(*panel), {100, 150, 100, 100});

@@ -16,7 +16,7 @@ protected:
         SceneObject* knobObject = ui.box("Handle", {0, 0, 160, 160}, base);
         knob = knobObject->getComponent<RectLayout>();
         knob->anchorMin = knob->anchorMax = knob->pivot = Vec2(0.5f);
-        knob->anchoredPosition = Vec2(0.0f);
+        knob->offset = Vec2(0.0f);
         stick = base->addComponent<Joystick>();
         stick->handle.reset(knob);
         stick->deadZone = 0.2f;
@@ -57,13 +57,13 @@ TEST_F(JoystickTest, TheHandleFollowsTheFingerWithinItsRangeAndReturnsOnRelease)
     ui.press(centre);
     ui.moveTo(centre + Vec2(40, 30));
     // Handle offsets are canvas units: 40 pixels = 80 units.
-    EXPECT_NEAR(knob->anchoredPosition.x, 80.0f, 1e-3);
-    EXPECT_NEAR(knob->anchoredPosition.y, 60.0f, 1e-3);
+    EXPECT_NEAR(knob->offset.x, 80.0f, 1e-3);
+    EXPECT_NEAR(knob->offset.y, 60.0f, 1e-3);
     ui.moveTo(centre + Vec2(0, 500));
-    EXPECT_NEAR(knob->anchoredPosition.y, radius * 2.0f, 1e-3) << "stops at the rim";
+    EXPECT_NEAR(knob->offset.y, radius * 2.0f, 1e-3) << "stops at the rim";
     EXPECT_NEAR(stick->vertical(), -1.0f, 1e-4);
     ui.release(centre + Vec2(0, 500));
-    EXPECT_EQ(knob->anchoredPosition, Vec2(0.0f));
+    EXPECT_EQ(knob->offset, Vec2(0.0f));
     EXPECT_FLOAT_EQ(stick->vertical(), 0.0f);
 }
 

@@ -19,7 +19,7 @@ std::vector<std::string>& journal() {
 
 std::string nameOf(SceneObject* o) { return o ? o->name() : "-"; }
 
-struct Pressable : Component, IPointerDownHandler, IPointerUpHandler {
+struct Pressable : Component, PointerDownListener, PointerUpListener {
     PointerEvent lastUp;
     void onPointerDown(const PointerEvent&) override { journal().push_back(object().name() + " down"); }
     void onPointerUp(const PointerEvent& e) override {
@@ -28,11 +28,11 @@ struct Pressable : Component, IPointerDownHandler, IPointerUpHandler {
     }
 };
 
-struct Clickable : Component, IPointerClickHandler {
+struct Clickable : Component, ClickListener {
     void onPointerClick(const PointerEvent&) override { journal().push_back(object().name() + " click"); }
 };
 
-struct Draggable : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct Draggable : Component, BeginDragListener, DragListener, EndDragListener {
     Vec2 reportedMovement{0.0f};
     PointerEvent lastEnd;
     void onBeginDrag(const PointerEvent& e) override {
@@ -49,7 +49,7 @@ struct Draggable : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
     }
 };
 
-struct DropTarget : Component, IDropHandler {
+struct DropTarget : Component, DropListener {
     PointerEvent lastDrop;
     void onDrop(const PointerEvent& e) override {
         lastDrop = e;
@@ -58,7 +58,7 @@ struct DropTarget : Component, IDropHandler {
 };
 
 // Like a shop card's part icon: a drag image follows the pointer in a canvas group.
-struct IconSource : Component, IPointerDownHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct IconSource : Component, PointerDownListener, BeginDragListener, DragListener, EndDragListener {
     UiScene* ui = nullptr;
     bool imageBlocksHits = false;
     Ref<SceneObject> image;
@@ -67,11 +67,11 @@ struct IconSource : Component, IPointerDownHandler, IBeginDragHandler, IDragHand
         SceneObject* o = ui->box("Drag Image", {0, 0, 300, 300});
         o->getComponent<RectLayout>()->pivot = Vec2(0.5f);
         o->getComponent<RectLayout>()->setScreenPosition(e.position);
-        o->addComponent<CanvasGroup>()->blocksRaycasts = imageBlocksHits;
+        o->addComponent<CanvasGroup>()->takesPointerHits = imageBlocksHits;
         image.reset(o);
     }
     void onDrag(const PointerEvent& e) override {
-        if (SceneObject* o = image.get()) o->getComponent<RectLayout>()->anchoredPosition += e.delta / 0.5f;
+        if (SceneObject* o = image.get()) o->getComponent<RectLayout>()->offset += e.delta / 0.5f;
         journal().push_back("drag over " + nameOf(e.hitObject()));
     }
     void onEndDrag(const PointerEvent&) override {

@@ -24,8 +24,8 @@ TEST(UiComponents, EveryKindLoadsFromSceneDataWithItsFields) {
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5}],
          "children": [
             {"name": "Shop", "components": [
-                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "CanvasGroup", "alpha": 0.5, "blocksRaycasts": false},
+                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                {"type": "CanvasGroup", "alpha": 0.5, "takesPointerHits": false},
                 {"type": "Image", "color": "#223344", "cornerRadius": 30, "gradient": true, "gradientBottom": "#112233",
                  "outlineWidth": 3, "shadowColor": "#00000080", "shadowSoftness": 12, "fillMethod": "vertical"}]},
             {"name": "Title", "components": [{"type": "RectLayout"},
@@ -50,7 +50,7 @@ TEST(UiComponents, EveryKindLoadsFromSceneDataWithItsFields) {
     auto* shop = scene.findByPath("/Canvas/Shop")->getComponent<ImageView>();
     EXPECT_EQ(shop->fillMethod, ImageFill::Vertical);
     EXPECT_TRUE(shop->gradient);
-    EXPECT_FALSE(scene.findByPath("/Canvas/Shop")->getComponent<CanvasGroup>()->blocksRaycasts);
+    EXPECT_FALSE(scene.findByPath("/Canvas/Shop")->getComponent<CanvasGroup>()->takesPointerHits);
     auto* title = scene.findByPath("/Canvas/Title")->getComponent<RichLabel>();
     EXPECT_EQ(title->alignment, TextAlign::Left);
     EXPECT_EQ(title->verticalAlignment, VerticalAlign::Bottom);

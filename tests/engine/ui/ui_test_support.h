@@ -52,8 +52,8 @@ struct UiScene {
         eng::SceneObject* o = scene.createObject(name, parent ? parent : canvasObject);
         auto* layout = o->addComponent<eng::RectLayout>();
         layout->anchorMin = layout->anchorMax = layout->pivot = eng::Vec2(0.0f);
-        layout->anchoredPosition = {xywh.x, xywh.y};
-        layout->sizeDelta = {xywh.z, xywh.w};
+        layout->offset = {xywh.x, xywh.y};
+        layout->size = {xywh.z, xywh.w};
         o->addComponent<eng::ImageView>();
         return o;
     }

@@ -39,11 +39,11 @@ TEST_F(Widgets, AButtonBoundInSceneDataRunsItsHandlersAndListenersOnClickOnlyWhi
         {"name": "Counter", "id": "counter", "components": [{"type": "Counter"}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0}], "children": [
             {"name": "Play", "components": [
-                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [400, 200]},
+                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [400, 200]},
                 {"type": "Image", "color": "#ff8800", "cornerRadius": 24},
                 {"type": "Button", "onClick": [{"target": "#counter", "handler": "bump"}]}],
              "children": [{"name": "Text", "components": [
-                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                 {"type": "Label", "text": "Play", "alignment": "center", "fontRole": "heading"}]}]}]}
     ]})");
     Scene scene;

@@ -98,13 +98,13 @@ TEST_F(Money, MagnetEarningsFlashTheMultiplierOnce) {
 }
 
 TEST_F(Money, AnEarningWhilePausedShowsAtOnceAndItsPulseWaitsForTheGame) {
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     money->getMoreMoney(50, false);
     EXPECT_EQ(label(), "50");
     EXPECT_TRUE(animator->getBool("Plus"));
     frames(2.0f);
     EXPECT_TRUE(animator->getBool("Plus"));
-    scene.time().timeScale = 1.0f;
+    scene.time().scale = 1.0f;
     frames(0.3f);
     EXPECT_FALSE(animator->getBool("Plus"));
 }

@@ -113,7 +113,7 @@ TEST_F(TerrainScene, AClipBeforeStartDoesNothingAndAWholeCellCutEmptiesTheBlock)
 TEST_F(TerrainScene, PickupsAreAskedForAFrameAfterTheBuildEvenWhilePaused) {
     auto* placer = scene.createObject("placer")->addComponent<CountingPlacer>();
     terrain->geneDiamonds = placer;
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     frame();
     EXPECT_EQ(placer->calls, 0);
     EXPECT_EQ(terrain->blocks.size(), 100u) << "the grid exists as soon as start returns";

@@ -49,7 +49,7 @@ TEST_F(Reset, TheOverlayGoesOnTheFirstFrameItsTimeRunsBelowZeroAndStaysGone) {
 }
 
 TEST_F(Reset, AReloadRequestedWhilePausedHappensAfterRealTime) {
-    scene.time().timeScale = 0.0f;
+    scene.time().scale = 0.0f;
     reset->resetarLevel();
     EXPECT_TRUE(reset->fadeOB->shownSelf());
     EXPECT_TRUE(reset->fadeOBAnimator->getBool("FadeIn"));

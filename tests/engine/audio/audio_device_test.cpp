@@ -11,7 +11,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
-#include "tests/engine/audio/AudioTestClips.h"
+#include "tests/engine/audio/audio_test_clips.h"
 
 using namespace eng;
 using namespace audio_test;
