@@ -13,11 +13,13 @@
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
 #include "game/util/ResetLevel.h"
+#include "game/workshop/WorkshopComponents.h"
 
 namespace game {
 
 void registerGameComponents(eng::ComponentRegistry& registry) {
     registerTerrainComponents(registry);
+    registerWorkshopComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");
