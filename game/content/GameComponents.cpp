@@ -14,6 +14,7 @@
 #include "game/terrain/TerrainTextures.h"
 #include "game/util/ResetLevel.h"
 #include "game/workshop/WorkshopComponents.h"
+#include "game/workshop_art/WorkshopArt.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 
 void registerGameContent() {
     registerTerrainTextures();
+    registerWorkshopArt();
     static GameSoundBank bank; // each sound is made once and shared
     for (const GameSoundEntry& entry : gameSoundList()) {
         std::string name(entry.name);

@@ -7,6 +7,6 @@ class ComponentRegistry;
 
 namespace game {
 void registerGameComponents(eng::ComponentRegistry& registry);
-// Ground textures and the synthesized sounds (clip assets by sound name).
+// Ground textures, the workshop's pictures and the synthesized sounds (clip assets by sound name).
 void registerGameContent();
 } // namespace game
