@@ -20,22 +20,11 @@ constexpr float kGainStep = 1.0f / kGainRampFrames;
 float clampDb(float db) { return std::isnan(db) ? kSilenceDb : std::clamp(db, kSilenceDb, kMaxGainDb); }
 } // namespace
 
-struct Mixer::SourceSlot {
-    uint32_t generation = 0;
-    bool alive = false;
-    SourceSettings settings;
-    bool playing = false;
-    double position = 0.0; // in frames of the clip
-    float appliedGain = 0.0f; // the gain actually used, gliding towards the target
-    bool gainPrimed = false; // a fresh start uses its target gain at once
-};
-
 Mixer::Mixer(std::string rootName) {
     if (rootName.empty()) rootName = "Master";
     groups_.push_back(std::unique_ptr<MixerGroup>(new MixerGroup(std::move(rootName), nullptr, 0)));
     root_ = groups_.front().get();
     groupGains_.assign(1, 1.0f);
-    slots_.resize(1);
 }
 
 Mixer::~Mixer() = default;
@@ -109,60 +98,37 @@ bool Mixer::getParameter(std::string_view name, float& db) const {
 
 // --- sources --------------------------------------------------------------------
 
-Mixer::SourceSlot* Mixer::resolve(SourceHandle source) {
-    if (source.index == 0 || source.index >= slots_.size()) return nullptr;
-    SourceSlot& slot = slots_[source.index];
-    return slot.alive && slot.generation == source.generation ? &slot : nullptr;
-}
-
-const Mixer::SourceSlot* Mixer::resolve(SourceHandle source) const { return const_cast<Mixer*>(this)->resolve(source); }
-
 SourceHandle Mixer::createSource(SourceSettings settings) {
     std::lock_guard lock(mutex_);
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    SourceSlot& slot = slots_[index];
-    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-    slot.alive = true;
-    slot.playing = false;
-    slot.position = 0.0;
+    SourceSlot slot;
     slot.settings = std::move(settings);
     slot.settings.volume = std::clamp(slot.settings.volume, 0.0f, 1.0f);
     slot.settings.pitch = std::clamp(slot.settings.pitch, kMinPitch, kMaxPitch);
     if (!ownsGroup(slot.settings.output)) slot.settings.output = root_;
-    return SourceHandle{index, slot.generation};
+    return sources_.add(std::move(slot));
 }
 
 bool Mixer::destroySource(SourceHandle source) {
     std::shared_ptr<const AudioClip> released; // freed after the lock is gone
     {
         std::lock_guard lock(mutex_);
-        SourceSlot* slot = resolve(source);
+        SourceSlot* slot = sources_.get(source);
         if (!slot) return false;
         released = std::move(slot->settings.clip);
-        slot->settings = {};
-        slot->alive = false;
-        slot->playing = false;
-        freeSlots_.push_back(source.index);
+        sources_.remove(source);
     }
     return true;
 }
 
 bool Mixer::isValid(SourceHandle source) const {
     std::lock_guard lock(mutex_);
-    return resolve(source) != nullptr;
+    return sources_.get(source) != nullptr;
 }
 
 bool Mixer::setClip(SourceHandle source, std::shared_ptr<const AudioClip> clip) {
     {
         std::lock_guard lock(mutex_);
-        SourceSlot* slot = resolve(source);
+        SourceSlot* slot = sources_.get(source);
         if (!slot) return false;
         // A new clip stops the old one: its position means nothing for the new data.
         slot->settings.clip.swap(clip);
@@ -174,7 +140,7 @@ bool Mixer::setClip(SourceHandle source, std::shared_ptr<const AudioClip> clip) 
 
 bool Mixer::setVolume(SourceHandle source, float volume) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     slot->settings.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     return true;
@@ -182,7 +148,7 @@ bool Mixer::setVolume(SourceHandle source, float volume) {
 
 bool Mixer::setPitch(SourceHandle source, float pitch) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     slot->settings.pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
     return true;
@@ -190,7 +156,7 @@ bool Mixer::setPitch(SourceHandle source, float pitch) {
 
 bool Mixer::setLoop(SourceHandle source, bool loop) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     slot->settings.loop = loop;
     return true;
@@ -198,7 +164,7 @@ bool Mixer::setLoop(SourceHandle source, bool loop) {
 
 bool Mixer::setOutput(SourceHandle source, MixerGroup* group) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     slot->settings.output = ownsGroup(group) ? group : root_;
     return true;
@@ -206,14 +172,14 @@ bool Mixer::setOutput(SourceHandle source, MixerGroup* group) {
 
 std::optional<SourceSettings> Mixer::settings(SourceHandle source) const {
     std::lock_guard lock(mutex_);
-    const SourceSlot* slot = resolve(source);
+    const SourceSlot* slot = sources_.get(source);
     if (!slot) return std::nullopt;
     return slot->settings;
 }
 
 bool Mixer::play(SourceHandle source) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     const AudioClip* clip = slot->settings.clip.get();
     slot->position = 0.0;
@@ -224,7 +190,7 @@ bool Mixer::play(SourceHandle source) {
 
 bool Mixer::stop(SourceHandle source) {
     std::lock_guard lock(mutex_);
-    SourceSlot* slot = resolve(source);
+    SourceSlot* slot = sources_.get(source);
     if (!slot) return false;
     slot->playing = false;
     slot->position = 0.0;
@@ -233,27 +199,27 @@ bool Mixer::stop(SourceHandle source) {
 
 bool Mixer::isPlaying(SourceHandle source) const {
     std::lock_guard lock(mutex_);
-    const SourceSlot* slot = resolve(source);
+    const SourceSlot* slot = sources_.get(source);
     return slot && slot->playing;
 }
 
 double Mixer::playbackTime(SourceHandle source) const {
     std::lock_guard lock(mutex_);
-    const SourceSlot* slot = resolve(source);
+    const SourceSlot* slot = sources_.get(source);
     return slot && slot->playing ? slot->position / kMixSampleRate : 0.0;
 }
 
 void Mixer::stopAll() {
     std::lock_guard lock(mutex_);
-    for (SourceSlot& slot : slots_) {
+    sources_.forEach([](SourceHandle, SourceSlot& slot) {
         slot.playing = false;
         slot.position = 0.0;
-    }
+    });
 }
 
 size_t Mixer::sourceCount() const {
     std::lock_guard lock(mutex_);
-    return slots_.size() - 1 - freeSlots_.size();
+    return sources_.size();
 }
 
 // --- output ---------------------------------------------------------------------
@@ -262,9 +228,9 @@ void Mixer::mix(float* out, size_t frames) {
     std::memset(out, 0, frames * 2 * sizeof(float));
     std::lock_guard lock(mutex_);
     updateGroupGains();
-    for (SourceSlot& slot : slots_) {
-        if (slot.alive && slot.playing) mixSource(slot, out, frames);
-    }
+    sources_.forEach([&](SourceHandle, SourceSlot& slot) {
+        if (slot.playing) mixSource(slot, out, frames);
+    });
     for (size_t i = 0; i < frames * 2; ++i) out[i] = softLimit(out[i]);
 }
 

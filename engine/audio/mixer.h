@@ -14,6 +14,7 @@
 
 #include "engine/audio/mixer_group.h"
 #include "engine/audio/sound_source.h"
+#include "engine/core/slot_table.h"
 
 namespace eng {
 
@@ -73,10 +74,14 @@ public:
     void mix(std::span<float> interleavedStereo) { mix(interleavedStereo.data(), interleavedStereo.size() / 2); }
 
 private:
-    struct SourceSlot;
+    struct SourceSlot {
+        SourceSettings settings;
+        bool playing = false;
+        double position = 0.0; // in frames of the clip
+        float appliedGain = 0.0f; // the gain actually used, gliding towards the target
+        bool gainPrimed = false; // a fresh start uses its target gain at once
+    };
 
-    SourceSlot* resolve(SourceHandle source);
-    const SourceSlot* resolve(SourceHandle source) const;
     bool ownsGroup(const MixerGroup* group) const;
     void updateGroupGains();
     void mixSource(SourceSlot& slot, float* out, size_t frames);
@@ -86,8 +91,7 @@ private:
     std::vector<float> groupGains_; // linear, ancestors included; refreshed per mix
     MixerGroup* root_ = nullptr;
     std::map<std::string, MixerGroup*, std::less<>> parameters_;
-    std::vector<SourceSlot> slots_; // slot 0 stays unused so index 0 means empty
-    std::vector<uint32_t> freeSlots_;
+    SlotTable<SourceHandle, SourceSlot> sources_;
 };
 
 } // namespace eng

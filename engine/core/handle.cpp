@@ -1,61 +1,26 @@
 #include "engine/core/handle.h"
 
-#include <vector>
+#include "engine/core/slot_table.h"
 
 namespace eng::handles {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1); // slot 0 stays empty
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-};
-
-Table& table() {
-    static Table t;
+SlotTable<Handle, Object*>& table() {
+    static SlotTable<Handle, Object*> t;
     return t;
 }
 
 } // namespace
 
-Handle add(Object* object) {
-    Table& t = table();
-    uint32_t index;
-    if (!t.freeList.empty()) {
-        index = t.freeList.back();
-        t.freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
-    }
-    t.slots[index].object = object;
-    ++t.live;
-    return {index, t.slots[index].generation};
-}
+Handle add(Object* object) { return table().add(object); }
 
-void remove(Handle handle) {
-    Table& t = table();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return;
-    Slot& slot = t.slots[handle.index];
-    if (slot.generation != handle.generation) return;
-    slot.object = nullptr;
-    ++slot.generation;
-    t.freeList.push_back(handle.index);
-    --t.live;
-}
+void remove(Handle handle) { table().remove(handle); }
 
 Object* resolve(Handle handle) {
-    Table& t = table();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    Object* const* object = table().get(handle);
+    return object ? *object : nullptr;
 }
 
-size_t liveCount() { return table().live; }
+size_t liveCount() { return table().size(); }
 
 } // namespace eng::handles

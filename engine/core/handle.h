@@ -1,7 +1,8 @@
 #pragma once
 // Generation-checked references. Every scene object and component registers in
 // one table; a reference remembers the slot and the generation it saw, so a
-// reference to something destroyed reads as absent instead of dangling.
+// reference to something destroyed reads as absent instead of dangling (see
+// slot_table.h for how generations run out).
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

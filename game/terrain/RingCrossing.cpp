@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace game {
 namespace {
 
-// Products of coordinate differences can exceed 64 bits in the clipper's full range.
+// Terrain coordinates lie within +-ClipperLib::hiRange (2^62 - 1): conversion from
+// world units saturates there, and the clipper refuses anything beyond. A difference
+// of two coordinates then stays below 2^63 and fits in 64 bits, but a product of two
+// differences reaches 2^126 and a cross product, the difference of two such products,
+// nearly 2^127: only 128 bits hold it exactly.
 __extension__ using Wide = __int128;
+constexpr Wide kMaxDifference = 2 * static_cast<Wide>(ClipperLib::hiRange);
+static_assert(kMaxDifference <= INT64_MAX, "coordinate differences fit in 64 bits");
+static_assert(kMaxDifference * kMaxDifference < (static_cast<Wide>(1) << 126), "cross products fit in 128 bits");
 
 int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
     const Wide cross = static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);

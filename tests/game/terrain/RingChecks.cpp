@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 namespace game::testing {
 namespace {
 
-using Wide = std::int64_t; // terrain coordinates stay far below 2^31, so products fit
+// Rings reach up to +-ClipperLib::hiRange (2^62 - 1), the largest coordinate the
+// terrain accepts. Differences fit in 64 bits; their products and the cross product
+// need 128 (up to nearly 2^127).
+__extension__ using Wide = __int128;
+constexpr Wide kMaxDifference = 2 * static_cast<Wide>(ClipperLib::hiRange);
+static_assert(kMaxDifference <= INT64_MAX, "coordinate differences fit in 64 bits");
+static_assert(kMaxDifference * kMaxDifference < (static_cast<Wide>(1) << 126), "cross products fit in 128 bits");
 
 int orientation(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
     const Wide cross = static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the physics module: the only header that includes Box2D. Converts
+// Private to the physics backend, like everything in this folder. Converts
 // between the engine's plain types and Box2D's, and packs handles into the
 // user-data words Box2D carries for us.
 #include <box2d/box2d.h>
