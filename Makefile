@@ -1,9 +1,11 @@
 # The two commands of the README, plus a few conveniences.
 JOBS ?= $(shell nproc)
+# The build tool's own "Entering directory" lines are noise here.
+MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: all deps configure-release run test bench screenshot clean
+.PHONY: all deps configure-release run test bench screenshot sounds clean
 
 all: run
 
@@ -20,12 +22,18 @@ run: configure-release
 test: deps
 	@cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=Debug -DDRILL_SANITIZE=ON -DDRILL_WERROR=ON -DDRILL_BENCH=OFF >/dev/null
 	@cmake --build $(TESTING) -j$(JOBS)
-	cd $(TESTING) && ctest --output-on-failure -j$(JOBS)
+	@cd $(TESTING) && ctest --output-on-failure -j$(JOBS)
 
 bench: configure-release
 	@cmake --build $(RELEASE) -j$(JOBS) --target drill_bench
 	$(RELEASE)/bench/drill_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
 		--benchmark_out=build/bench-results.json --benchmark_out_format=json
+
+# Every sound of the game as WAV files in OUT (default build/sounds), for listening.
+OUT ?= build/sounds
+sounds: configure-release
+	@cmake --build $(RELEASE) -j$(JOBS) --target export_sounds
+	@$(RELEASE)/app/export_sounds $(OUT)
 
 screenshot: configure-release
 	@cmake --build $(RELEASE) -j$(JOBS) --target drillwright
@@ -33,3 +41,14 @@ screenshot: configure-release
 
 clean:
 	rm -rf build
+
+# Fuzzing harnesses (fuzz/), built with clang's libFuzzer in their own build folder;
+# each runs for FUZZ_SECONDS on a corpus seeded from data/. Not part of `make test`.
+FUZZ_SECONDS ?= 60
+FUZZING ?= build/fuzz
+.PHONY: fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DDRILL_FUZZ=ON -DDRILL_TESTS=OFF -DDRILL_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZING) -j$(JOBS) --target fuzz_language fuzz_scene fuzz_stores
+	fuzz/run $(FUZZING) $(FUZZ_SECONDS)

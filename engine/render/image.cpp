@@ -21,7 +21,13 @@
 namespace eng {
 
 Rgba8 toRgba8(const Color& color) {
-    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounds half away from zero like lround, without the library call: a float
+    // plus one half is exact in double, so the floor is the rounded value.
+    auto channel = [](float v) {
+        const float c = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        if (!(c >= 0.0f)) return std::uint8_t{0}; // not a number
+        return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(c) + 0.5));
+    };
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -72,14 +73,86 @@ float fbm(Vec2 p, const FbmSettings& settings, int period) {
     return total > 0.0f ? sum / total : 0.0f;
 }
 
+namespace {
+
+// One axis of one octave: for every pixel column (or row), the two lattice
+// indices around it, already wrapped, and the smoothed fraction between them.
+struct NoiseAxis {
+    std::vector<std::int32_t> low, high;
+    std::vector<float> t;
+};
+
+NoiseAxis noiseAxis(int pixels, float scale, float frequency, int period) {
+    NoiseAxis axis;
+    axis.low.resize(static_cast<size_t>(pixels));
+    axis.high.resize(static_cast<size_t>(pixels));
+    axis.t.resize(static_cast<size_t>(pixels));
+    auto wrap = [period](std::int32_t i) { return period > 0 ? ((i % period) + period) % period : i; };
+    for (int i = 0; i < pixels; ++i) {
+        // The same float steps as valueNoise(Vec2(x, y) * scale * frequency), so the
+        // picture is bit for bit the one the per-pixel formula gives.
+        const float q = static_cast<float>(i) * scale * frequency;
+        const float f = std::floor(q);
+        const auto index = static_cast<std::int32_t>(f);
+        axis.low[static_cast<size_t>(i)] = wrap(index);
+        axis.high[static_cast<size_t>(i)] = wrap(index + 1);
+        axis.t[static_cast<size_t>(i)] = smooth(q - f);
+    }
+    return axis;
+}
+
+} // namespace
+
+// Octave by octave over the whole picture: the per-pixel work is four lookups in
+// a table of the octave's lattice values and three mixes.
 Image makeNoiseImage(int width, int height, int cells, const FbmSettings& settings, Color low, Color high) {
     Image image(width, height);
+    if (image.empty()) return image;
     const int period = std::max(cells, 1);
     const float scale = static_cast<float>(period) / static_cast<float>(std::max(width, 1));
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const float n = fbm(Vec2(x, y) * scale, settings, period);
-            image.setPixel(x, y, lerpColor(low, high, n));
+    const size_t w = static_cast<size_t>(width);
+    std::vector<float> sum(w * static_cast<size_t>(height), 0.0f);
+    std::vector<float> values;
+    float amplitude = 1.0f, total = 0.0f, frequency = 1.0f;
+    for (int octave = 0; octave < std::max(settings.octaves, 1); ++octave) {
+        const int octavePeriod = static_cast<int>(std::lround(period * frequency));
+        const std::uint32_t seed = settings.seed + static_cast<std::uint32_t>(octave) * 7919u;
+        const NoiseAxis columns = noiseAxis(width, scale, frequency, octavePeriod);
+        const NoiseAxis rows = noiseAxis(height, scale, frequency, octavePeriod);
+        const bool tabled = octavePeriod > 0 && octavePeriod <= 2048;
+        if (tabled) {
+            values.resize(static_cast<size_t>(octavePeriod) * static_cast<size_t>(octavePeriod));
+            for (int ly = 0; ly < octavePeriod; ++ly)
+                for (int lx = 0; lx < octavePeriod; ++lx)
+                    values[static_cast<size_t>(ly) * static_cast<size_t>(octavePeriod) + static_cast<size_t>(lx)] =
+                        lattice(lx, ly, seed, 0);
+        }
+        auto at = [&](std::int32_t lx, std::int32_t ly) {
+            if (tabled)
+                return values[static_cast<size_t>(ly) * static_cast<size_t>(octavePeriod) + static_cast<size_t>(lx)];
+            return lattice(lx, ly, seed, 0); // indices are already wrapped
+        };
+        for (int y = 0; y < height; ++y) {
+            const size_t yi = static_cast<size_t>(y);
+            const std::int32_t y0 = rows.low[yi], y1 = rows.high[yi];
+            const float ty = rows.t[yi];
+            float* out = sum.data() + yi * w;
+            for (size_t x = 0; x < w; ++x) {
+                const std::int32_t x0 = columns.low[x], x1 = columns.high[x];
+                const float tx = columns.t[x];
+                const float n =
+                    glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
+                out[x] += amplitude * n;
+            }
+        }
+        total += amplitude;
+        amplitude *= settings.gain;
+        frequency *= settings.lacunarity;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float s = sum[static_cast<size_t>(y) * w + static_cast<size_t>(x)];
+            image.setPixel(x, y, lerpColor(low, high, total > 0.0f ? s / total : 0.0f));
         }
     }
     return image;

@@ -1,5 +1,7 @@
 #include "game/audio/GameSoundBank.h"
 
+#include <future>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -464,10 +466,21 @@ std::shared_ptr<eng::AudioClip> makeGameSound(std::string_view name) {
     return nullptr;
 }
 
+void GameSoundBank::prepareAll() {
+    for (const GameSoundEntry& entry : gameSoundList())
+        if (!clips_.contains(entry.name))
+            clips_.emplace(std::string(entry.name),
+                           std::async(std::launch::async, [name = entry.name] { return makeGameSound(name); }).share());
+}
+
 std::shared_ptr<eng::AudioClip> GameSoundBank::get(std::string_view name) {
-    if (const auto found = clips_.find(name); found != clips_.end()) return found->second;
+    if (const auto found = clips_.find(name); found != clips_.end()) return found->second.get();
     auto clip = makeGameSound(name);
-    if (clip) clips_.emplace(std::string(name), clip);
+    if (clip) {
+        std::promise<std::shared_ptr<eng::AudioClip>> made;
+        made.set_value(clip);
+        clips_.emplace(std::string(name), made.get_future().share());
+    }
     return clip;
 }
 

@@ -37,6 +37,7 @@ void registerGameContent() {
     registerTerrainTextures();
     registerWorkshopArt();
     static GameSoundBank bank; // each sound is made once and shared
+    bank.prepareAll();
     for (const GameSoundEntry& entry : gameSoundList()) {
         std::string name(entry.name);
         eng::registerClipGenerator(name, [](const std::string& n) { return bank.get(n); });

@@ -14,9 +14,10 @@ class FontTest : public testing::Test {
 protected:
     void SetUp() override {
         for (FontRole role : {FontRole::Heading, FontRole::Body}) {
-            if (!std::filesystem::exists(FontLibrary::defaultPath(role))) {
-                GTEST_SKIP() << "font not installed: " << FontLibrary::defaultPath(role);
-            }
+            // The game ships with these fonts (scripts/setup-deps installs them): a
+            // missing one is a broken setup, not a reason to skip.
+            ASSERT_TRUE(std::filesystem::exists(FontLibrary::defaultPath(role)))
+                << "font not installed: " << FontLibrary::defaultPath(role) << " (run scripts/setup-deps)";
         }
     }
     FontLibrary fonts;

@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <set>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth_signal.h"
-#include "engine/audio/wav_file.h"
 
 using namespace game;
 namespace synth = eng::synth;
@@ -136,13 +135,35 @@ TEST(GameSoundBankTest, DrillVariantsDiffer) {
     EXPECT_NE(makeGameSound("DrillAreia1")->samples(), makeGameSound("DrillAreia2")->samples());
 }
 
-// Listening aid: DRILL_WRITE_GAME_SOUNDS=/some/dir writes every sound there as WAV.
-TEST(GameSoundExport, WritesWavFilesWhenAsked) {
-    const char* directory = std::getenv("DRILL_WRITE_GAME_SOUNDS");
-    if (!directory || !*directory) GTEST_SKIP() << "set DRILL_WRITE_GAME_SOUNDS to a folder to export the sounds";
-    std::filesystem::create_directories(directory);
-    for (const GameSoundEntry& entry : gameSoundList()) {
-        const auto path = std::filesystem::path(directory) / (std::string(entry.name) + ".wav");
-        EXPECT_TRUE(eng::saveWavFile(*makeGameSound(entry.name), path.string())) << path;
+// Every sound must stay exactly as it was first made, whatever order or thread
+// builds it: the hashes of the samples' bits were taken from the plain version.
+TEST(GameSoundIdentity, EverySoundHasTheSamplesTheGameHasAlwaysPlayed) {
+    const std::pair<std::string_view, std::uint64_t> expected[] = {
+        {"CaveAtmosphere", 15194441032661656508ull},
+        {"ButtonSound", 14897150687379539018ull},
+        {"Buy", 12791394383310985610ull},
+        {"InstallPart", 9196504734939334915ull},
+        {"StartEngine", 4629231946671214192ull},
+        {"IdleEngine", 1075651592582161457ull},
+        {"DrillRock", 211624745988201537ull},
+        {"DrillRock2", 6184064286939881884ull},
+        {"DrillAreia1", 9665799486364111399ull},
+        {"DrillAreia2", 4140761053605945115ull},
+        {"NoGas", 397967388033779837ull},
+        {"DiamondCollect", 16275104318186870527ull},
+    };
+    for (const auto& [name, hash] : expected) {
+        auto clip = makeGameSound(name);
+        ASSERT_TRUE(clip) << name;
+        std::uint64_t h = 1469598103934665603ull;
+        for (float sample : clip->samples()) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &sample, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                h ^= (bits >> (8 * i)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(h, hash) << name;
     }
 }
