@@ -80,6 +80,19 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
     return errors.empty();
 }
 
+int sceneIndex(const Content& content, const std::string& name) {
+    for (size_t i = 0; i < content.scenes.size(); ++i)
+        if (fs::path(content.scenes[i]).stem() == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool startWith(Content& content, const std::string& name) {
+    int index = sceneIndex(content, name);
+    if (index < 0) return false;
+    std::swap(content.scenes[0], content.scenes[static_cast<size_t>(index)]);
+    return true;
+}
+
 namespace {
 // Tells the UI the drawable size before it reads the frame's pointer input.
 // Added before the UI system, so its input phase runs first.

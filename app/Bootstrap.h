@@ -14,8 +14,17 @@ namespace app {
 
 struct Content {
     std::string dataRoot;
-    std::vector<std::string> scenes; // by build index
+    std::vector<std::string> scenes; // scene files by build index
 };
+
+// A scene's name is its file name without folder and extension ("workshop", "sandbox").
+// Returns its build index, or -1 when no scene has that name.
+int sceneIndex(const Content& content, const std::string& name);
+
+// Makes the named scene build index 0 (the two swap places), so the reloads the
+// game asks for (always scene 0) come back to the scene the player started in.
+// False when no scene has that name.
+bool startWith(Content& content, const std::string& name);
 
 // Registers kinds and loaders and reads data/: assets, templates (checked) and the
 // scene list. Returns false with every problem in errors.

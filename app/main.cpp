@@ -19,7 +19,8 @@
 namespace {
 
 const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
-                     "                   [--seed N] [--data-dir DIR] [--size WxH] [--demo]\n"
+                     "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--demo]\n"
+                     "  --scene NAME  starts in another scene: workshop (the game) or sandbox\n"
                      "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
         for (auto& e : errors) eng::logError(e.text());
         std::fprintf(stderr, "The game data has %zu problem(s); see above.\n", errors.size());
         return 1;
+    }
+
+    if (options->scene && !app::startWith(content, *options->scene)) {
+        std::fprintf(stderr, "There is no scene named %s.\n", options->scene->c_str());
+        return 2;
     }
 
     eng::Scene scene;

@@ -38,6 +38,13 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (arg == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty() || v.starts_with("--")) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
+            o.scene = v;
         } else if (arg == "--frames") {
             if (!value(v) || !parseNumber(v, n) || n < 0)
                 return error.empty() ? (error = "--frames needs a whole number", std::nullopt) : std::nullopt;

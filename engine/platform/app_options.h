@@ -7,6 +7,7 @@
 //   --dt SECONDS        the fixed frame time of headless runs and screenshots (default 1/60)
 //   --screenshot FILE   renders --frames frames (offscreen works) and writes a PNG
 //   --size WxH          window or offscreen size in pixels (default 540x960)
+//   --scene NAME        starts in the named scene instead of the first one (e.g. sandbox)
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct AppOptions {
     std::optional<unsigned long long> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    std::optional<std::string> scene; // a scene's name: its file name without folder and extension
     bool headless = false;
     int frames = -1;
     float frameTime = 1.0f / 60.0f;

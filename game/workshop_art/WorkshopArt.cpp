@@ -26,6 +26,8 @@ void registerWorkshopArt() {
     eng::registerImageGenerator("tutorial_hand", [](const nlohmann::json&) { return art::makeHandImage(); });
     eng::registerImageGenerator("tutorial_arrow", [](const nlohmann::json&) { return art::makeArrowImage(); });
     eng::registerImageGenerator("machine_body", [](const nlohmann::json&) { return art::makeMachineImage(); });
+    eng::registerImageGenerator("workshop_backdrop", [](const nlohmann::json&) { return art::makeWorkshopBackdrop(); });
+    eng::registerImageGenerator("max_star", [](const nlohmann::json&) { return art::makeStarImage(); });
     eng::registerImageGenerator(
         "part_socket", [](const nlohmann::json& d) { return art::makeSocketImage(d.value("propeller", false)); });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/procedural_image.h"
 #include "game/workshop_art/ShapeCanvas.h"
 
 namespace game::art {
@@ -90,6 +91,33 @@ eng::Image makeSocketImage(bool propeller, int size) {
                             boxDistance(p, Vec2(0), Vec2(0.07f, 0.3f), 0.05f));
         },
         Color(1.0f, 1.0f, 1.0f, 0.8f));
+    return canvas.take();
+}
+
+eng::Image makeWorkshopBackdrop(int width, int height) {
+    eng::Image image = eng::makeLinearGradient(width, height, Color(0.62f, 0.86f, 1.0f, 1.0f),
+                                               Color(0.33f, 0.62f, 0.95f, 1.0f), 90.0f);
+    eng::SpeckleSettings spots;
+    spots.count = 14;
+    spots.minRadius = static_cast<float>(width) * 0.04f;
+    spots.maxRadius = static_cast<float>(width) * 0.1f;
+    spots.color = Color(1.0f, 1.0f, 1.0f, 0.16f);
+    spots.seed = 7;
+    eng::addSpeckles(image, spots);
+    return image;
+}
+
+eng::Image makeStarImage(int size) {
+    ShapeCanvas canvas(size);
+    auto star = [](Vec2 p) {
+        float angle = std::atan2(p.y, p.x) + eng::kPi * 0.5f;
+        float spike = std::abs(std::fmod(angle / (2.0f * eng::kPi) * 5.0f + 10.0f, 1.0f) - 0.5f) * 2.0f;
+        return (glm::length(p) - (0.42f + 0.44f * spike * spike)) * 0.7f;
+    };
+    canvas.glow(star, Color(1.0f, 0.9f, 0.4f, 0.6f), 0.15f);
+    canvas.fill(
+        star, [](Vec2 p) { return mix(Color(1.0f, 0.62f, 0.1f, 1), Color(1.0f, 0.92f, 0.35f, 1), 0.5f + p.y); }, 0.05f,
+        kInk);
     return canvas.take();
 }
 

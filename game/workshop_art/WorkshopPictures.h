@@ -13,5 +13,9 @@ eng::Image makeArrowImage(int size = 192);
 eng::Image makeMachineImage(int size = 256);
 // A round mounting plate; the propeller sockets are blue, the others orange.
 eng::Image makeSocketImage(bool propeller, int size = 128);
+// The workshop wall behind the machine: a bright sky-blue gradient with soft light spots.
+eng::Image makeWorkshopBackdrop(int width = 256, int height = 256);
+// A gold star, shown in the upgrade panel once a part type is at its top level.
+eng::Image makeStarImage(int size = 128);
 
 } // namespace game::art

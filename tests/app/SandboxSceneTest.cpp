@@ -26,6 +26,8 @@ const app::Content& content() {
         bool ok = app::loadContent(DRILL_DATA_DIR, c, errors);
         for (auto& e : errors) ADD_FAILURE() << e.text();
         EXPECT_TRUE(ok);
+        // The sandbox is reached by name; it then counts as scene 0, so its reloads come back to it.
+        EXPECT_TRUE(app::startWith(c, "sandbox"));
         return c;
     }();
     return loaded;
@@ -128,6 +130,63 @@ TEST_F(Sandbox, CarvingTheGroundPaysAndAPressOnTheHudCarvesNothing) {
     for (int i = 1; i <= 5; ++i) moveTo(slider + eng::Vec2(8.0f * i, -200.0f * i / 5));
     release(slider);
     EXPECT_EQ(game::MoneyScript::Balance(), balance) << "a press that began on the HUD does not dig";
+}
+
+// Ground left in a terrain piece, in square world units (holes count negative).
+double groundArea(const game::DestructibleTerrain& terrain) {
+    double twiceArea = 0.0;
+    for (auto& block : terrain.blocks)
+        for (const game::Polygon& ring : block->Polygons())
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const game::IntPoint& p = ring[i];
+                const game::IntPoint& q = ring[(i + 1) % ring.size()];
+                twiceArea += static_cast<double>(p.X) * static_cast<double>(q.Y) -
+                    static_cast<double>(q.X) * static_cast<double>(p.Y);
+            }
+    return twiceArea / 2.0 / 1e10;
+}
+
+TEST_F(Sandbox, TapsShorterThanAFrameCarveAndPayLikeSlowerPresses) {
+    auto* upper = scene->findByPath("/Upper Ground")->getComponent<game::DestructibleTerrain>();
+    int perStroke = scene->findByPath("/Payout")->getComponent<sandbox::CarvePayout>()->amountPerCut;
+    ASSERT_GT(perStroke, 0);
+    double untouched = groundArea(*upper);
+
+    eng::Vec2 first(200, 420), second(340, 420);
+    pending = [&](eng::InputState& in) {
+        in.pointerDown(first);
+        in.pointerUp(first);
+    };
+    frame();
+    double afterTap = groundArea(*upper);
+    EXPECT_LT(afterTap, untouched - 0.3) << "a tap within one frame cuts its circle";
+    EXPECT_EQ(game::MoneyScript::Balance(), perStroke);
+
+    pending = [&](eng::InputState& in) {
+        in.pointerDown(first + eng::Vec2(0, 60));
+        in.pointerUp(first + eng::Vec2(0, 60));
+        in.pointerDown(second);
+    };
+    frame();
+    EXPECT_EQ(game::MoneyScript::Balance(), 3 * perStroke) << "both presses of the frame carve";
+    EXPECT_LT(groundArea(*upper), afterTap - 0.6);
+    release(second);
+    EXPECT_EQ(game::MoneyScript::Balance(), 3 * perStroke) << "a release carves nothing";
+}
+
+TEST_F(Sandbox, ATapWithinOneFrameOnTheSoundSwitchTogglesItOnceAndDigsNothing) {
+    eng::Vec2 at = centerOf("/HUD/Top Bar/Sound Switch");
+    pending = [at](eng::InputState& in) {
+        in.pointerDown(at);
+        in.pointerUp(at);
+    };
+    frame();
+    float db = 0;
+    eng::gameMixer().getParameter("volume", db);
+    EXPECT_FLOAT_EQ(db, -80.0f);
+    EXPECT_EQ(game::Stores::preferences().getInt("ToggleSound", -1), 0);
+    frames(2);
+    EXPECT_EQ(game::MoneyScript::Balance(), 0);
 }
 
 TEST_F(Sandbox, TheSoundSwitchMutesTheMixerAndRemembersIt) {

@@ -15,7 +15,7 @@ std::optional<AppOptions> parse(std::vector<std::string> args, std::string& erro
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--seed", "42", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "90", "--dt", "0.02",
-                    "--size", "600x800", "--headless", "--sandbox"},
+                    "--size", "600x800", "--headless", "--scene", "sandbox", "--sandbox"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(*o->seed, 42u);
@@ -26,19 +26,29 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->width, 600);
     EXPECT_EQ(o->height, 800);
     EXPECT_TRUE(o->headless);
+    EXPECT_EQ(*o->scene, "sandbox");
     EXPECT_EQ(o->extra, std::vector<std::string>{"--sandbox"});
 }
 
 TEST(AppOptions, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},        {"--seed", "abc"},   {"--frames", "-3"}, {"--dt", "0"},
-        {"--size", "100"}, {"--size", "10x10"}, {"--data-dir"},
+        {"--seed"},          {"--seed", "abc"}, {"--frames", "-3"}, {"--dt", "0"},   {"--size", "100"},
+        {"--size", "10x10"}, {"--data-dir"},    {"--scene"},        {"--scene", ""}, {"--scene", "--headless"},
     };
     for (auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, WithoutOptionsTheFirstSceneStartsInAWindowOfPhoneShape) {
+    std::string error;
+    auto o = parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->scene);
+    EXPECT_FALSE(o->headless);
+    EXPECT_LT(o->width, o->height);
 }
 
 } // namespace
