@@ -50,6 +50,8 @@ bool isDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+constexpr const char* kLinkReason = "it is a symbolic link";
+
 OpenProblem problemOf(const QueryResult& result) {
     return {isDamage(result.code) ? OpenProblem::Kind::Unreadable : OpenProblem::Kind::Failed, result.error};
 }
@@ -83,7 +85,10 @@ QueryResult query(sqlite3* db, const std::string& sql) {
 }
 
 std::optional<OpenProblem> checkIntegrity(sqlite3* db) {
-    const QueryResult check = query(db, "PRAGMA quick_check");
+    // The full check: the quick one misses rows out of key order, and in such a file
+    // lookups miss existing keys and writes add second rows for them. The stores hold
+    // a few dozen rows, so it costs nothing.
+    const QueryResult check = query(db, "PRAGMA integrity_check");
     if (check.code != SQLITE_OK) return problemOf(check);
     if (check.rows.size() == 1 && check.rows[0].at(0) == "ok") return std::nullopt;
     // The first line names the store ("*** in database main ***"); the next says what.
@@ -157,27 +162,50 @@ Inspection checkSchema(sqlite3* db, std::string_view table) {
     return {std::nullopt, true};
 }
 
+// Told not to follow links, SQLite refuses a link anywhere in the path. The data folder
+// may well be reached through one (a home folder on another disk); only the store's
+// own file must not be a link, so the folder is resolved first.
+std::filesystem::path withResolvedFolder(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    if (error) return file; // the open fails on its own and says why
+    return resolved / file.filename();
+}
+
 Connection openConnection(const std::filesystem::path& file, int flags, std::optional<OpenProblem>& problem) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code =
+        sqlite3_open_v2(withResolvedFolder(file).c_str(), &raw,
+                        flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE, nullptr);
     Connection db(raw);
+    if (code == SQLITE_CANTOPEN_SYMLINK) {
+        problem = OpenProblem{OpenProblem::Kind::Unreadable, kLinkReason};
+        return nullptr;
+    }
     if (code != SQLITE_OK) {
         problem = OpenProblem{isDamage(code) ? OpenProblem::Kind::Unreadable : OpenProblem::Kind::Failed,
                               raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
         return nullptr;
     }
-    sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return db;
 }
 
-// Checks an existing file through a read-only connection: a file that may go aside
-// must not be changed first (no header change, no checkpoint of its WAL into it, no
-// removal of its WAL on close).
+// Checks an existing file before the store uses it. The connection may write: a kill
+// in the store's first transaction (the switch to WAL runs in a rollback journal)
+// leaves a journal that must be rolled back before the file can be read, and only a
+// writing connection can do that; a read-only one fails on every later start. It does
+// not checkpoint its WAL into the file on close, so a file that goes aside keeps its
+// log beside it as it was.
 Inspection inspect(const std::filesystem::path& file, std::string_view table) {
     Inspection inspection;
-    Connection db = openConnection(file, SQLITE_OPEN_READONLY, inspection.problem);
+    Connection db = openConnection(file, SQLITE_OPEN_READWRITE, inspection.problem);
     if (!db) return inspection;
+    if (sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
+        inspection.problem = OpenProblem{OpenProblem::Kind::Failed, sqlite3_errmsg(db.get())};
+        return inspection;
+    }
     inspection.problem = checkIntegrity(db.get());
     if (inspection.problem) return inspection;
     return checkSchema(db.get(), table);
@@ -185,6 +213,14 @@ Inspection inspect(const std::filesystem::path& file, std::string_view table) {
 
 OpenResult openChecked(const std::filesystem::path& file, std::string_view table) {
     OpenResult result;
+    // A link in place of the store or one of its companions goes aside like a damaged
+    // file: following it would create or change a file somewhere else.
+    if (const auto link = linkInStoreFileSet(file)) {
+        const std::string reason =
+            *link == file ? std::string(kLinkReason) : "'" + link->filename().string() + "' is a symbolic link";
+        result.problem = OpenProblem{OpenProblem::Kind::Unreadable, reason};
+        return result;
+    }
     bool hasSchema = false;
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
@@ -266,7 +302,7 @@ int bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
 } // namespace
 
 std::unique_ptr<KeyValueDatabase> KeyValueDatabase::open(const std::filesystem::path& file, StoreSchema schema) {
-    const std::string subject = std::string(schema.label) + " file '" + file.string() + "'";
+    const std::string subject = std::string(schema.label) + " '" + file.string() + "'";
     OpenResult opened = openChecked(file, schema.table);
     if (opened.problem && opened.problem->kind == OpenProblem::Kind::Unreadable) {
         const std::string unreadable = subject + " is unreadable (" + opened.problem->reason + ")";
@@ -338,14 +374,14 @@ std::optional<StoredValue> KeyValueDatabase::find(std::string_view key) {
     bindText(findStatement_, 1, key);
     const int code = sqlite3_step(findStatement_);
     if (code == SQLITE_DONE) {
-        failureReported_ = false;
+        readFailureReported_ = false;
         return std::nullopt;
     }
     if (code != SQLITE_ROW) {
-        reportFailure("read", key);
+        reportFailure("read", key, readFailureReported_);
         return std::nullopt;
     }
-    failureReported_ = false;
+    readFailureReported_ = false;
     std::optional<StoredValue> value = decode(findStatement_);
     if (!value) logWarning(label_ + ": key '" + std::string(key) + "' holds a damaged value; reading it as absent");
     return value;
@@ -357,18 +393,18 @@ bool KeyValueDatabase::write(std::string_view key, const StoredValue& value) {
     bindText(writeStatement_, 2, storedKindName(value));
     bindValue(writeStatement_, 3, value);
     if (sqlite3_step(writeStatement_) != SQLITE_DONE) {
-        reportFailure("write", key);
+        reportFailure("write", key, writeFailureReported_);
         return false;
     }
-    failureReported_ = false;
+    writeFailureReported_ = false;
     return true;
 }
 
-void KeyValueDatabase::reportFailure(std::string_view action, std::string_view key) {
-    if (failureReported_) return;
-    failureReported_ = true;
+void KeyValueDatabase::reportFailure(std::string_view action, std::string_view key, bool& reported) {
+    if (reported) return;
+    reported = true;
     logError(label_ + ": cannot " + std::string(action) + " key '" + std::string(key) + "' (" + sqlite3_errmsg(db_) +
-             "); further failures are not logged until a call succeeds");
+             "); further failures are not logged until a " + std::string(action) + " succeeds");
 }
 
 } // namespace eng

@@ -9,11 +9,15 @@
 // consistent. FULL would add an fsync to every drill cut for no gain against the
 // failure the game actually meets (the app being killed).
 //
-// Opening checks the file (PRAGMA quick_check, the application id and the schema). A
-// file that is truncated, not a database, another program's database or damaged is
-// moved aside under a timestamped name (see store_files.h), with one error log, and
-// the store starts empty. Files that cannot be opened at all (folder not writable,
-// locked for too long) are left alone and the store keeps its values in memory.
+// Opening lets SQLite finish what a kill interrupted (roll back a half-done first
+// transaction, replay the WAL), then checks the file (PRAGMA integrity_check, the
+// application id and the schema). A file that is truncated, not a database, another
+// program's database or damaged, and a symbolic link in place of the file or of one of
+// its companions, is moved aside under a timestamped name (see store_files.h), with one
+// error log, and the store starts empty. Files that cannot be opened at all (folder not
+// writable, locked for too long) are left alone and the store keeps its values in
+// memory; those are conditions of the machine, not of the file, and a later start
+// finds the file again once they are gone.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,7 +59,8 @@ public:
 private:
     KeyValueDatabase(sqlite3* db, std::filesystem::path file, StoreSchema schema);
     bool prepareStatements();
-    void reportFailure(std::string_view action, std::string_view key);
+    // Logs the failure unless this streak of failures has been reported already.
+    void reportFailure(std::string_view action, std::string_view key, bool& reported);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* findStatement_ = nullptr;
@@ -63,8 +68,11 @@ private:
     std::filesystem::path file_;
     std::string label_;
     std::string table_;
-    // A failing disk fails every call; one log per streak keeps the log readable.
-    bool failureReported_ = false;
+    // A failing disk fails every call; one log per streak keeps the log readable. Reads
+    // and writes keep their own streaks: a read-only file reads fine between failing
+    // writes, and those reads must not start a new streak of write failures.
+    bool readFailureReported_ = false;
+    bool writeFailureReported_ = false;
 };
 
 } // namespace eng

@@ -25,10 +25,15 @@ std::string localTimestamp(std::chrono::system_clock::time_point now) {
     return text;
 }
 
-bool anyExists(const std::filesystem::path& database) {
+// A link counts as present even when it leads nowhere: it is the link that moves.
+bool isPresent(const std::filesystem::path& file) {
     std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
+bool anyExists(const std::filesystem::path& database) {
     for (const auto& file : storeFileSet(database)) {
-        if (std::filesystem::exists(file, error)) return true;
+        if (isPresent(file)) return true;
     }
     return false;
 }
@@ -64,11 +69,19 @@ std::optional<std::filesystem::path> moveStoreFilesAside(const std::filesystem::
     const auto targets = storeFileSet(target);
     std::error_code error;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!std::filesystem::exists(sources[i], error)) continue;
-        std::filesystem::rename(sources[i], targets[i], error);
+        if (!isPresent(sources[i])) continue;
+        std::filesystem::rename(sources[i], targets[i], error); // renames a link, not its target
         if (error) return std::nullopt;
     }
     return target;
+}
+
+std::optional<std::filesystem::path> linkInStoreFileSet(const std::filesystem::path& database) {
+    for (const auto& file : storeFileSet(database)) {
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) return file;
+    }
+    return std::nullopt;
 }
 
 bool removeStoreFiles(const std::filesystem::path& database) {

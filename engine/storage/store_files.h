@@ -18,10 +18,15 @@ std::filesystem::path unreadableStoreName(const std::filesystem::path& database,
                                           std::chrono::system_clock::time_point now);
 
 // Renames the database and its companions to unreadableStoreName(...) (companions keep
-// their suffix, so the pair stays readable with SQLite tools). Nothing is deleted.
+// their suffix, so the pair stays readable with SQLite tools). Nothing is deleted; a
+// symbolic link is moved itself, and its target stays where it is.
 // Returns the new database name, or nullopt (and renames nothing further) on failure.
 std::optional<std::filesystem::path> moveStoreFilesAside(const std::filesystem::path& database,
                                                          std::chrono::system_clock::time_point now);
+
+// The first file of the set that is a symbolic link (dangling or not), if any. A store
+// never follows links: one would write the player's data to wherever the link points.
+std::optional<std::filesystem::path> linkInStoreFileSet(const std::filesystem::path& database);
 
 // Removes the database and its companions; missing files are fine.
 // Returns false when a file exists and could not be removed.

@@ -1,5 +1,6 @@
 // A writer process killed at random moments must leave both stores readable and
-// holding at least every value it had reported as committed.
+// holding at least every value it had reported as committed, and a store killed while
+// it is first created must work for real on the next start.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,10 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/preferences_store.h"
@@ -123,6 +127,122 @@ TEST(KillSafety, CommittedWritesSurviveSigkillAtAnyMoment) {
     }
     EXPECT_GE(killsWhileWriting, kKills / 2);
     EXPECT_GT(lastReported, kKills / 2); // the writer did make progress between kills
+}
+
+// Runs in the forked child on a fresh folder: reports that it runs, creates both
+// stores, writes to each, reports again once both writes have returned, then waits to
+// be killed.
+[[noreturn]] void createAndWrite(const std::filesystem::path& folder, int reportFd) {
+    const char started = 'S';
+    if (write(reportFd, &started, 1) != 1) _exit(2);
+    PreferencesStore preferences(folder / "preferences.db");
+    SaveFile save(folder / "save.db");
+    preferences.setInt("MoneyAmount", 50);
+    save.save("Tutorial", true);
+    const char written = 'W';
+    if (write(reportFd, &written, 1) != 1) _exit(2);
+    sleep(10); // normally SIGKILL ends the wait
+    _exit(0);
+}
+
+// Waits up to timeout for fd to become readable, to the microsecond.
+bool waitReadableFor(int fd, std::chrono::microseconds timeout) {
+    pollfd entry{fd, POLLIN, 0};
+    const timespec wait{static_cast<time_t>(timeout.count() / 1000000),
+                        static_cast<long>(timeout.count() % 1000000) * 1000};
+    return ppoll(&entry, 1, &wait, nullptr) == 1;
+}
+
+// How long the child took from its start to its writes; nullopt when it was killed first.
+using CreationTime = std::optional<std::chrono::microseconds>;
+
+// Forks a child that creates the stores in folder and kills it `delay` after it starts
+// (counted from its first report, so that the time fork takes does not blur the moment).
+CreationTime killWhileCreating(const std::filesystem::path& folder, std::chrono::microseconds delay) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::abort();
+    const pid_t child = fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        close(pipeFds[0]);
+        createAndWrite(folder, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    char report = 0;
+    if (!waitReadable(pipeFds[0], 5000) || read(pipeFds[0], &report, 1) != 1) std::abort();
+    const auto started = std::chrono::steady_clock::now();
+    const bool wrote = waitReadableFor(pipeFds[0], delay);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFds[0]);
+    if (!wrote) return std::nullopt;
+    return took;
+}
+
+// Restarts on the folder: the stores must use their files and keep a new value.
+void expectStoresSaveAgain(const std::filesystem::path& folder, int kill) {
+    LogCapture logs;
+    {
+        PreferencesStore preferences(folder / "preferences.db");
+        SaveFile save(folder / "save.db");
+        ASSERT_EQ(preferences.file(), folder / "preferences.db") << "kill " << kill << " left it in memory";
+        preferences.setInt("MoneyAmount", 125);
+        save.save<std::int32_t>("TutorialParts", 2);
+    }
+    {
+        PreferencesStore preferences(folder / "preferences.db");
+        SaveFile save(folder / "save.db");
+        ASSERT_EQ(preferences.getInt("MoneyAmount"), 125) << "kill " << kill;
+        ASSERT_EQ(save.load<std::int32_t>("TutorialParts"), 2) << "kill " << kill;
+    }
+    ASSERT_EQ(logs.count(LogLevel::Error), 0) << "kill " << kill << ": " << logs.lines().front().text;
+    ASSERT_FALSE(anyFileMovedAside(folder)) << "kill " << kill;
+}
+
+TEST(KillSafety, AStoreKilledWhileBeingCreatedSavesAgainOnTheNextStart) {
+    testing::TempFolder root;
+    auto freshFolder = [&root](const std::string& name) {
+        const auto folder = root / name;
+        std::filesystem::create_directory(folder);
+        return folder;
+    };
+
+    // The kills must land in every step of creating the files, which takes a few
+    // milliseconds that vary with the machine's load: the estimate follows the
+    // median of the creations that ran to the end.
+    std::vector<std::chrono::microseconds> creationTimes;
+    for (int run = 0; run < 3; ++run) {
+        const CreationTime took =
+            killWhileCreating(freshFolder("timing" + std::to_string(run)), std::chrono::seconds(5));
+        ASSERT_TRUE(took.has_value()) << "the child did not create its stores within 5 s";
+        creationTimes.push_back(*took);
+    }
+    auto estimate = [&creationTimes] {
+        std::vector<std::chrono::microseconds> sorted = creationTimes;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        return sorted[sorted.size() / 2];
+    };
+
+    constexpr int kKills = 200;
+    int killedWhileCreating = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        // Moments spread evenly over the creation (the fractional parts of multiples of
+        // the golden ratio), reaching a little past its usual end.
+        const double fraction = std::fmod(kill * 0.6180339887, 1.0) * 1.2;
+        const auto delay = std::chrono::microseconds(static_cast<long>(fraction * estimate().count()));
+        const auto folder = freshFolder("start" + std::to_string(kill));
+        if (const CreationTime took = killWhileCreating(folder, delay)) {
+            creationTimes.push_back(*took);
+        } else {
+            ++killedWhileCreating;
+        }
+        expectStoresSaveAgain(folder, kill);
+        if (::testing::Test::HasFatalFailure()) return;
+        std::filesystem::remove_all(folder);
+    }
+    // Most kills must hit the creation itself, or the test would show nothing.
+    EXPECT_GE(killedWhileCreating, kKills / 2);
 }
 
 } // namespace

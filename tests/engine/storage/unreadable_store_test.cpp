@@ -50,6 +50,22 @@ void runSql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// The first column of the first row the query gives, "<none>" when it gives no row.
+std::string firstValue(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "<none>";
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        value = text ? reinterpret_cast<const char*>(text) : "NULL";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
 // A store of several pages, closed so that everything sits in the main file.
 void writePopulatedPreferences(const std::filesystem::path& file) {
     PreferencesStore store(file);
@@ -114,6 +130,20 @@ std::vector<DamageCase> damageCases() {
              writeBytes(file, bytes);
          },
          "integrity check"},
+        {"RowsOutOfKeyOrder",
+         [](const std::filesystem::path& file) {
+             writePopulatedPreferences(file);
+             // The key declared descending over a tree stored ascending: every page and
+             // row is intact and the quick check passes, but lookups search the wrong
+             // way, miss keys that are there, and writes would add second rows for them.
+             runSql(file,
+                    "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = replace(sql, 'PRIMARY KEY', "
+                    "'PRIMARY KEY DESC') WHERE name = 'preferences'");
+             ASSERT_EQ(firstValue(file, "PRAGMA quick_check"), "ok");
+             ASSERT_EQ(firstValue(file, "SELECT count(*) FROM preferences"), "300");
+             ASSERT_EQ(firstValue(file, "SELECT count(*) FROM preferences WHERE key = 'Key150'"), "0");
+         },
+         "not in PRIMARY KEY order"},
     };
 }
 
@@ -180,7 +210,8 @@ TEST(UnreadableStoreFiles, ASaveFileIsMovedAsideToo) {
     SaveFile save(file);
     EXPECT_FALSE(save.keyExists("Tutorial"));
     ASSERT_EQ(logs.count(LogLevel::Error), 1);
-    EXPECT_NE(logs.lines()[0].text.find(file.string()), std::string::npos);
+    EXPECT_EQ(logs.lines()[0].text.rfind("Save file '" + file.string() + "' is unreadable", 0), 0u)
+        << logs.lines()[0].text;
     EXPECT_EQ(filesMovedAside(folder.path(), "save.db").size(), 1u);
     save.save("Tutorial", true);
     EXPECT_TRUE(save.load<bool>("Tutorial"));
@@ -244,6 +275,104 @@ TEST(UnreadableStoreFiles, ATakenNameGetsACounterAndNothingIsOverwritten) {
     EXPECT_EQ(readBytes(targets[0]), Bytes(10, '1'));
     EXPECT_EQ(readBytes(targets[1]), Bytes(10, '2'));
     EXPECT_EQ(readBytes(targets[2]), Bytes(10, '3'));
+}
+
+// A symbolic link in place of a store file, or of one of its companions, is never
+// followed: SQLite would create or change the file it points to, wherever that is.
+struct LinkCase {
+    const char* name;
+    const char* suffix; // "" for the store's own file, else the companion's suffix
+    bool targetExists; // false: the link leads nowhere
+};
+
+class LinkedPreferencesTest : public ::testing::TestWithParam<LinkCase> {
+protected:
+    testing::TempFolder folder;
+    testing::TempFolder elsewhere;
+    std::filesystem::path file = folder / "preferences.db";
+    std::filesystem::path target = elsewhere / "target";
+};
+
+TEST_P(LinkedPreferencesTest, TheLinkGoesAsideAndItsTargetIsLeftAlone) {
+    const LinkCase& link = GetParam();
+    if (*link.suffix) {
+        PreferencesStore store(file);
+        store.setInt("MoneyAmount", 40);
+    }
+    if (link.targetExists) {
+        PreferencesStore other(target);
+        other.setInt("MoneyAmount", 999);
+    }
+    const Bytes targetBefore = readBytes(target);
+    std::filesystem::create_symlink(target, file.string() + link.suffix);
+
+    LogCapture logs;
+    {
+        PreferencesStore store(file);
+        ASSERT_EQ(logs.count(LogLevel::Error), 1);
+        EXPECT_NE(logs.lines()[0].text.find(file.string()), std::string::npos) << logs.lines()[0].text;
+        EXPECT_NE(logs.lines()[0].text.find("symbolic link"), std::string::npos) << logs.lines()[0].text;
+        EXPECT_EQ(store.file(), file);
+        EXPECT_FALSE(store.hasKey("MoneyAmount"));
+        store.setInt("LevelStage", 2);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(PreferencesStore(file).getInt("LevelStage"), 2);
+
+    EXPECT_EQ(std::filesystem::exists(target), link.targetExists);
+    EXPECT_EQ(readBytes(target), targetBefore);
+    EXPECT_EQ(std::filesystem::directory_iterator(elsewhere.path()) == std::filesystem::directory_iterator(),
+              !link.targetExists)
+        << "something was created next to the target";
+
+    const auto moved = filesMovedAside(folder.path(), "preferences.db");
+    ASSERT_EQ(moved.size(), 1u);
+    const std::filesystem::path movedLink = moved[0].string() + link.suffix;
+    EXPECT_TRUE(std::filesystem::is_symlink(movedLink)) << movedLink;
+    EXPECT_EQ(std::filesystem::read_symlink(movedLink), target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedPreferencesTest,
+                         ::testing::Values(LinkCase{"DanglingInPlaceOfTheStore", "", false},
+                                           LinkCase{"ToAnotherStore", "", true},
+                                           LinkCase{"DanglingInPlaceOfItsLog", "-wal", false},
+                                           LinkCase{"DanglingInPlaceOfItsJournal", "-journal", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkedStoreFiles, ADanglingLinkInPlaceOfTheSaveFileGoesAsideOnTheFirstSave) {
+    testing::TempFolder folder;
+    testing::TempFolder elsewhere;
+    const auto file = folder / "save.db";
+    std::filesystem::create_symlink(elsewhere / "target", file);
+
+    LogCapture logs;
+    SaveFile save(file);
+    EXPECT_FALSE(save.load<bool>("Tutorial"));
+    save.save("Tutorial", true);
+    EXPECT_EQ(logs.count(LogLevel::Error), 1);
+    EXPECT_TRUE(save.load<bool>("Tutorial"));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    const auto moved = filesMovedAside(folder.path(), "save.db");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(moved[0]));
+}
+
+TEST(LinkedStoreFiles, AFolderReachedThroughALinkIsUsedAsUsual) {
+    testing::TempFolder root;
+    const auto realFolder = root / "real";
+    const auto linkedFolder = root / "linked";
+    std::filesystem::create_directory(realFolder);
+    std::filesystem::create_directory_symlink(realFolder, linkedFolder);
+
+    LogCapture logs;
+    {
+        PreferencesStore store(linkedFolder / "preferences.db");
+        EXPECT_EQ(store.file(), linkedFolder / "preferences.db");
+        store.setInt("MoneyAmount", 300);
+    }
+    EXPECT_EQ(PreferencesStore(realFolder / "preferences.db").getInt("MoneyAmount"), 300);
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front().text;
 }
 
 } // namespace
