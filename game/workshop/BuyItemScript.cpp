@@ -76,6 +76,7 @@ void BuyItemScript::takeStoredPrice(int step) {
     if (step < 0) {
         logStoredValueOutOfRange(priceKey, step, "0");
         step = 0;
+        prefs().setInt(priceKey, step);
     }
     if (takePriceAt(step)) return;
     // No card sells past its limit, so a larger step was edited into the store;
@@ -102,18 +103,16 @@ void BuyItemScript::setMoving(bool moving) {
 void BuyItemScript::onStart() {
     const int lvl = level();
     if (upgradeText) upgradeText->text = std::to_string(lvl + 1) + " / 5";
-    if (imageIcon)
-        if (auto* sprite = listEntry(spritesUpgrades, lvl, owner(), "spritesUpgrades")) imageIcon->sprite = *sprite;
+    const eng::AssetRef<eng::Sprite>* icon = listEntry(spritesUpgrades, lvl, owner(), "spritesUpgrades");
+    if (imageIcon && icon) imageIcon->sprite = *icon;
     if (sliderImage) sliderImage->setFillAmount(static_cast<float>(lvl + 1) * 0.2f);
     if (auto* sprite = listEntry(spritesUpgrades2, lvl, owner(), "spritesUpgrades2")) imageIcon2 = *sprite;
 
     if (lvl < kMaxLevel) {
-        if (imageIcon1Upgrade)
-            if (auto* sprite = listEntry(spritesUpgrades, lvl, owner(), "spritesUpgrades"))
-                imageIcon1Upgrade->sprite = *sprite;
+        if (imageIcon1Upgrade && icon) imageIcon1Upgrade->sprite = *icon;
         if (imageIcon2Upgrade)
-            if (auto* sprite = listEntry(spritesUpgrades, lvl + 1, owner(), "spritesUpgrades"))
-                imageIcon2Upgrade->sprite = *sprite;
+            if (auto* next = listEntry(spritesUpgrades, lvl + 1, owner(), "spritesUpgrades"))
+                imageIcon2Upgrade->sprite = *next;
         if (text1Upgrade) text1Upgrade->text = "LVL." + std::to_string(lvl + 1);
         if (text2Upgrade) text2Upgrade->text = "LVL." + std::to_string(lvl + 2);
         if (upgradePriceText)

@@ -213,7 +213,9 @@ void SlotTool::takeBackToStock() {
 
 // --- the slot-to-slot drag, on the dragged slot ---
 
-void SlotTool::onPointerDown(const eng::PointerEvent&) { eng::logDebug("OnPointerDown"); }
+void SlotTool::onPointerDown(const eng::PointerEvent&) {
+    if (takesInput()) eng::logDebug("OnPointerDown");
+}
 
 void SlotTool::onBeginDrag(const eng::PointerEvent& event) {
     if (!hasTool || !takesInput()) return;
@@ -238,7 +240,7 @@ void SlotTool::onBeginDrag(const eng::PointerEvent& event) {
 }
 
 void SlotTool::onDrag(const eng::PointerEvent& event) {
-    if (!hasTool) return;
+    if (!hasTool || !takesInput()) return;
     if (dragImage_ && canvas)
         if (auto* layout = dragImage_->getComponent<eng::RectLayout>())
             layout->offset += event.delta / canvas->scaleFactor();
@@ -273,7 +275,11 @@ void SlotTool::destroyDragImage() {
 }
 
 void SlotTool::onEndDrag(const eng::PointerEvent& event) {
-    if (hasTool) {
+    if (!takesInput()) {
+        // Frozen in the middle of a drag: the tool stays where it is.
+        destroyDragImage();
+        if (toolOB) toolOB->setShown(true);
+    } else if (hasTool) {
         destroyDragImage();
         SlotTool* target = event.hitObject() ? under(event) : nullptr;
         if (!target) {

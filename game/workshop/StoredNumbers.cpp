@@ -14,16 +14,14 @@ void logStoredValueOutOfRange(std::string_view key, int value, std::string_view 
 }
 
 int storedNumberInRange(std::string_view key, int lowest, int highest) {
-    int value = Stores::preferences().getInt(key);
-    if (value < lowest) {
-        logStoredValueOutOfRange(key, value, std::to_string(lowest));
-        return lowest;
+    const int value = Stores::preferences().getInt(key);
+    const int safe = std::clamp(value, lowest, highest);
+    if (safe != value) {
+        logStoredValueOutOfRange(key, value, std::to_string(safe));
+        // Stored back, so the next reader finds a usable value and the fault is reported once.
+        Stores::preferences().setInt(key, safe);
     }
-    if (value > highest) {
-        logStoredValueOutOfRange(key, value, std::to_string(highest));
-        return highest;
-    }
-    return value;
+    return safe;
 }
 
 int addToStoredNumber(std::string_view key, int delta) {

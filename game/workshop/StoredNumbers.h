@@ -10,7 +10,8 @@
 
 namespace game {
 
-// The stored integer, held to lowest..highest; a value outside is logged as an error.
+// The stored integer, held to lowest..highest; a value outside is logged as an
+// error and replaced in the store by the nearest end.
 int storedNumberInRange(std::string_view key, int lowest, int highest);
 
 // Adds delta to a stored integer, stopping at the 32-bit limits instead of wrapping
