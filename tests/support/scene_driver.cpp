@@ -1,0 +1,223 @@
+#include "tests/support/scene_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Bootstrap.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/render_scene/camera_component.h"
+#include "engine/render_scene/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_layout.h"
+#include "game/save/Stores.h"
+
+namespace drive {
+
+namespace {
+
+// Kinds, assets and templates are registered once per process; every driver
+// shares them and only picks its own start scene.
+const app::Content& sharedContent() {
+    static const app::Content content = [] {
+        app::Content c;
+        std::vector<eng::LoadError> errors;
+        if (!app::loadContent(DRILL_DATA_DIR, c, errors))
+            for (const eng::LoadError& e : errors) ADD_FAILURE() << e.text();
+        return c;
+    }();
+    return content;
+}
+
+std::filesystem::path makeFreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drillwright-scene-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << "no temporary folder could be made";
+        return {};
+    }
+    return pattern;
+}
+
+eng::SceneObject* findByName(eng::SceneObject& object, const std::string& name) {
+    if (object.name() == name && !object.isBeingDestroyed()) return &object;
+    for (eng::SceneObject* child : object.children())
+        if (eng::SceneObject* found = findByName(*child, name)) return found;
+    return nullptr;
+}
+
+bool underCanvas(const eng::SceneObject& object) { return eng::Canvas::of(object) != nullptr; }
+
+} // namespace
+
+SceneDriver::SceneDriver(DriverOptions options) : options_(std::move(options)), folder_(makeFreshFolder()) {
+    game::Stores::open(folder_);
+    if (options_.beforeLoad) options_.beforeLoad();
+    start();
+}
+
+SceneDriver::~SceneDriver() {
+    scene_.reset();
+    game::Stores::close();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+void SceneDriver::start() {
+    app::Content content = sharedContent();
+    if (!app::startWith(content, options_.scene)) {
+        ADD_FAILURE() << "there is no scene named " << options_.scene;
+        loaded_ = false;
+        return;
+    }
+    scene_ = std::make_unique<eng::Scene>();
+    app::prepareScene(*scene_, content);
+    // The same builder as the game's, counting the loads.
+    std::vector<std::string> files = content.scenes;
+    scene_->setSceneBuilder([files, this](eng::Scene& s, int index) {
+        if (index < 0 || index >= static_cast<int>(files.size())) return false;
+        std::vector<eng::LoadError> errors;
+        ++loads_;
+        return eng::SceneLoader::loadSceneFile(s, files[static_cast<size_t>(index)], errors);
+    });
+    scene_->system<eng::RenderSystem>()->setScreenSize(options_.screen);
+    loaded_ = scene_->loadNow(0);
+    if (loaded_) frames(options_.settleFrames);
+}
+
+void SceneDriver::relaunch() {
+    scene_.reset();
+    game::Stores::close();
+    game::Stores::open(folder_);
+    queued_.clear();
+    start();
+}
+
+// ---- time ----
+
+void SceneDriver::frame() {
+    eng::InputState& input = scene_->input();
+    input.beginFrame();
+    for (auto& inject : queued_) inject(input);
+    queued_.clear();
+    scene_->runFrame(options_.frameTime);
+}
+
+void SceneDriver::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void SceneDriver::seconds(float gameSeconds) {
+    frames(static_cast<int>(std::ceil(gameSeconds / options_.frameTime - 1e-4f)));
+}
+
+bool SceneDriver::runUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        frame();
+    }
+    return done();
+}
+
+bool SceneDriver::waitForReload(int maxFrames) {
+    int before = loads_;
+    return runUntil([&] { return loads_ > before; }, maxFrames) && (frames(options_.settleFrames), true);
+}
+
+// ---- finding ----
+
+eng::SceneObject* SceneDriver::find(const std::string& pathOrName) const {
+    if (!scene_) return nullptr;
+    if (!pathOrName.empty() && pathOrName[0] == '/') {
+        eng::SceneObject* o = scene_->findByPath(pathOrName);
+        return o && !o->isBeingDestroyed() ? o : nullptr;
+    }
+    for (eng::SceneObject* root : scene_->roots())
+        if (eng::SceneObject* found = findByName(*root, pathOrName)) return found;
+    return nullptr;
+}
+
+eng::Vec2 SceneDriver::screenPointOfWorld(eng::Vec3 world) const {
+    eng::CameraComponent* camera = eng::CameraComponent::findMain(*scene_);
+    if (!camera) return eng::Vec2(-1.0f);
+    return eng::Vec2(camera->worldToScreen(world, options_.screen));
+}
+
+eng::Vec2 SceneDriver::screenPointOf(const std::string& pathOrName) const {
+    eng::SceneObject* o = find(pathOrName);
+    if (!o) {
+        ADD_FAILURE() << "nothing named " << pathOrName << " in the scene";
+        return eng::Vec2(-1.0f);
+    }
+    if (underCanvas(*o)) return eng::uiScreenRect(*o).center();
+    return screenPointOfWorld(o->position());
+}
+
+// ---- pointer ----
+
+void SceneDriver::queueInput(std::function<void(eng::InputState&)> inject) { queued_.push_back(std::move(inject)); }
+
+void SceneDriver::press(eng::Vec2 pixel) {
+    queueInput([pixel](eng::InputState& in) { in.pointerDown(pixel); });
+    frame();
+}
+
+void SceneDriver::moveTo(eng::Vec2 pixel) {
+    queueInput([pixel](eng::InputState& in) { in.pointerMove(pixel); });
+    frame();
+}
+
+void SceneDriver::release(eng::Vec2 pixel) {
+    queueInput([pixel](eng::InputState& in) { in.pointerUp(pixel); });
+    frame();
+}
+
+void SceneDriver::tap(eng::Vec2 pixel) {
+    press(pixel);
+    release(pixel);
+}
+
+void SceneDriver::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
+    press(from);
+    for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    release(to);
+}
+
+// ---- held input ----
+
+void SceneDriver::holdKey(eng::Key key, bool down) {
+    queueInput([key, down](eng::InputState& in) { in.setKey(key, down); });
+}
+
+void SceneDriver::holdStick(eng::Vec2 axes) { scene_->input().stick = axes; }
+
+// ---- reading ----
+
+std::string SceneDriver::text(const std::string& pathOrName) const {
+    auto* label = component<eng::Label>(pathOrName);
+    return label ? label->text : "<missing>";
+}
+
+bool SceneDriver::shown(const std::string& pathOrName) const {
+    eng::SceneObject* o = find(pathOrName);
+    return o && o->shownInHierarchy();
+}
+
+eng::PreferencesStore& SceneDriver::preferences() const { return game::Stores::preferences(); }
+eng::SaveFile& SceneDriver::saveFile() const { return game::Stores::saveFile(); }
+
+int SceneDriver::storedInt(const std::string& key, int fallback) const {
+    return game::Stores::preferences().getInt(key, fallback);
+}
+
+bool SceneDriver::savedBool(const std::string& key, bool fallback) const {
+    return game::Stores::saveFile().load<bool>(key, fallback);
+}
+
+int SceneDriver::savedInt(const std::string& key, int fallback) const {
+    return game::Stores::saveFile().load<std::int32_t>(key, fallback);
+}
+
+} // namespace drive
