@@ -13,6 +13,7 @@ void InputState::beginFrame() {
     pointerPressedThisFrame = false;
     pointerReleasedThisFrame = false;
     pressed_.fill(false);
+    events_.clear();
     // Ended touches leave; the rest stand still until something moves them.
     touches.erase(
         std::remove_if(touches.begin(), touches.end(),
@@ -24,35 +25,81 @@ void InputState::beginFrame() {
     }
 }
 
+Touch* InputState::findDown(int fingerId) {
+    for (Touch& t : touches)
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    return nullptr;
+}
+
+void InputState::down(int fingerId, Vec2 pixel) {
+    touches.erase(
+        std::remove_if(touches.begin(), touches.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; }),
+        touches.end());
+    Touch began{fingerId, pixel, Vec2(0.0f), TouchPhase::Began};
+    // The pointer is always touch 0 while it is down.
+    touches.insert(fingerId == 0 ? touches.begin() : touches.end(), began);
+    events_.push_back(began);
+}
+
+void InputState::move(int fingerId, Vec2 pixel) {
+    Touch* t = findDown(fingerId);
+    if (!t) return; // a mouse moving with no button held is no touch
+    Vec2 delta = pixel - t->position;
+    if (delta == Vec2(0.0f)) return;
+    t->deltaPosition += delta;
+    t->position = pixel;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    events_.push_back(Touch{fingerId, pixel, delta, TouchPhase::Moved});
+}
+
+void InputState::up(int fingerId, Vec2 pixel) {
+    Touch* t = findDown(fingerId);
+    if (!t) return; // a release whose press we never saw
+    Vec2 delta = pixel - t->position;
+    t->deltaPosition += delta;
+    t->position = pixel;
+    t->phase = TouchPhase::Ended;
+    events_.push_back(Touch{fingerId, pixel, delta, TouchPhase::Ended});
+}
+
 void InputState::pointerDown(Vec2 pixel) {
     pointerPosition = pixel;
     pointerHeld = true;
     pointerPressedThisFrame = true;
-    touches.erase(std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == 0; }),
-                  touches.end());
-    touches.insert(touches.begin(), Touch{0, pixel, Vec2(0.0f), TouchPhase::Began});
+    down(0, pixel);
 }
 
 void InputState::pointerMove(Vec2 pixel) {
-    Vec2 delta = pixel - pointerPosition;
     pointerPosition = pixel;
-    for (Touch& t : touches) {
-        if (t.fingerId != 0) continue;
-        t.deltaPosition += delta;
-        t.position = pixel;
-        if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
-    }
+    move(0, pixel);
 }
 
 void InputState::pointerUp(Vec2 pixel) {
     pointerPosition = pixel;
     pointerHeld = false;
     pointerReleasedThisFrame = true;
-    for (Touch& t : touches) {
-        if (t.fingerId != 0) continue;
-        t.position = pixel;
-        t.phase = TouchPhase::Ended;
-    }
+    up(0, pixel);
+}
+
+void InputState::fingerDown(int fingerId, Vec2 pixel) {
+    if (fingerId == 0)
+        pointerDown(pixel);
+    else
+        down(fingerId, pixel);
+}
+
+void InputState::fingerMove(int fingerId, Vec2 pixel) {
+    if (fingerId == 0)
+        pointerMove(pixel);
+    else
+        move(fingerId, pixel);
+}
+
+void InputState::fingerUp(int fingerId, Vec2 pixel) {
+    if (fingerId == 0)
+        pointerUp(pixel);
+    else
+        up(fingerId, pixel);
 }
 
 } // namespace eng

@@ -1,6 +1,11 @@
 #pragma once
 // What the player does this frame: pointer, touches, keys and the stick axes.
 // The window backend fills it from real devices; tests and bots inject it.
+//
+// Two views of the fingers: `touches` is where each finger is now (a finger that
+// went down and up within the frame is already Ended), and touchEvents() is every
+// press, move and release of the frame in the order they came, so a tap shorter
+// than a frame is still seen as a press followed by a release.
 #include <array>
 #include <vector>
 
@@ -11,7 +16,7 @@ namespace eng {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-    int fingerId = 0;
+    int fingerId = 0; // 0 is the pointer (the mouse's left button or the first finger)
     Vec2 position{0.0f}; // pixels, y down from the top-left corner
     Vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
@@ -27,10 +32,14 @@ public:
     bool pointerPressedThisFrame = false;
     bool pointerReleasedThisFrame = false;
 
-    // --- touches; with a mouse the left button acts as touch 0 ---
+    // --- touches now; with a mouse the left button acts as touch 0 ---
     std::vector<Touch> touches;
     int touchCount() const { return static_cast<int>(touches.size()); }
     const Touch& touch(int index) const { return touches.at(static_cast<size_t>(index)); }
+
+    // --- this frame's presses (Began), moves (Moved) and releases (Ended), in
+    // arrival order; an event's delta is the movement since that finger's last event ---
+    const std::vector<Touch>& touchEvents() const { return events_; }
 
     // --- keyboard ---
     bool keyHeld(Key k) const { return held_[index(k)]; }
@@ -40,18 +49,29 @@ public:
     // --- game controller left stick, already dead-zoned, -1..1, y up ---
     Vec2 stick{0.0f};
 
-    // Called once per frame before new events arrive: clears the edges, ages touches.
+    // Called once per frame before new events arrive: clears the edges and the
+    // event list, ages touches.
     void beginFrame();
 
     // Injection used by headless runs (and by the window backend itself).
     void pointerDown(Vec2 pixel);
     void pointerMove(Vec2 pixel);
     void pointerUp(Vec2 pixel);
+    // Fingers other than the pointer (ids from 1); finger 0 goes through the pointer calls.
+    void fingerDown(int fingerId, Vec2 pixel);
+    void fingerMove(int fingerId, Vec2 pixel);
+    void fingerUp(int fingerId, Vec2 pixel);
 
 private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
+    Touch* findDown(int fingerId);
+    void down(int fingerId, Vec2 pixel);
+    void move(int fingerId, Vec2 pixel);
+    void up(int fingerId, Vec2 pixel);
+
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
+    std::vector<Touch> events_;
 };
 
 } // namespace eng

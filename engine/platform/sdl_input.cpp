@@ -103,23 +103,26 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Vec2 scale, Vec2 dr
             break;
         case SDL_FINGERDOWN: {
             Vec2 p(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y);
-            if (primaryFinger_ < 0) {
-                primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                input.pointerDown(p);
-            } else {
-                input.touches.push_back(
-                    Touch{static_cast<int>(input.touches.size() + 1), p, Vec2(0.0f), TouchPhase::Began});
-            }
+            // The first finger down is the pointer; the others get the lowest free id from 1.
+            int id = 0;
+            auto taken = [&](int candidate) {
+                for (auto& [sdlId, ourId] : fingers_)
+                    if (ourId == candidate) return true;
+                return false;
+            };
+            while (taken(id)) ++id;
+            fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
+            input.fingerDown(id, p);
             break;
         }
         case SDL_FINGERMOTION:
-            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_)
-                input.pointerMove(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end())
+                input.fingerMove(it->second, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
             break;
         case SDL_FINGERUP:
-            if (static_cast<long long>(e.tfinger.fingerId) == primaryFinger_) {
-                input.pointerUp(Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
-                primaryFinger_ = -1;
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end()) {
+                input.fingerUp(it->second, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
+                fingers_.erase(it);
             }
             break;
         case SDL_KEYDOWN:

@@ -1,7 +1,9 @@
 #pragma once
-// Turns SDL events into the scene's InputState: the mouse's left button and the
+// Turns SDL events into the scene's InputState, one input call per event so that
+// presses and releases within a frame all arrive: the mouse's left button and the
 // first finger are the pointer (touch 0), further fingers are extra touches,
 // keys by scancode, a game controller's left stick with a dead zone.
+#include <map>
 #include <vector>
 
 #include "engine/core/input_state.h"
@@ -24,7 +26,7 @@ public:
 
 private:
     std::vector<SDL_GameController*> controllers_;
-    long long primaryFinger_ = -1;
+    std::map<long long, int> fingers_; // SDL's finger id -> our touch id (0 is the pointer)
 };
 
 } // namespace eng

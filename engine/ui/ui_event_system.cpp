@@ -58,14 +58,31 @@ void UiEventSystem::processInput(Scene& scene) {
     if (screenSize_.x > 0.0f && screenSize_.y > 0.0f)
         for (Canvas* canvas : scene.findComponents<Canvas>()) canvas->setScreenSize(screenSize_);
 
+    // The pointer's presses, moves and releases in the order they came, so that a
+    // tap within one frame, or two, each press and click like slower ones.
     const InputState& input = scene.input();
-    Vec2 position = input.pointerPosition;
-    if (input.pointerPressedThisFrame) {
-        if (active_) release(scene, lastPosition_); // a release we never saw
-        press(scene, position);
+    const std::vector<Touch>& events = input.touchEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        Touch event = events[i]; // a copy: handlers may feed the input
+        if (event.fingerId != 0) continue;
+        switch (event.phase) {
+            case TouchPhase::Began:
+                if (active_) release(scene, lastPosition_); // a release we never saw
+                press(scene, event.position);
+                break;
+            case TouchPhase::Moved:
+                if (active_ && event.position != lastPosition_) move(scene, event.position);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (active_) release(scene, event.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+        }
     }
-    if (active_ && position != lastPosition_) move(scene, position);
-    if (active_ && (input.pointerReleasedThisFrame || !input.pointerHeld)) release(scene, position);
+    // The pointer was let go without a release reaching us (outside the window).
+    if (active_ && !input.pointerHeld) release(scene, input.pointerPosition);
 }
 
 SceneObject* UiEventSystem::pickUi(const Scene& scene, Vec2 pixel) const {

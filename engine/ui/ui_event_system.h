@@ -1,10 +1,11 @@
 #pragma once
-// Turns the frame's pointer input into UI events (see pointer_handlers.h for the
-// order). Runs in the scene's input phase, before physics and frame callbacks.
-// What is under the pointer: shown UI elements front to back first (skipping
-// subtrees whose canvas group lets hits through, and graphics that are not hit
-// targets), then the world picker (scene objects with colliders, through the
-// main camera), which the application supplies.
+// Turns the frame's pointer presses, moves and releases, one by one in the order
+// they came, into UI events (see pointer_handlers.h for the order). Runs in the
+// scene's input phase, before physics and frame callbacks. What is under the
+// pointer: shown UI elements front to back first (skipping subtrees whose canvas
+// group lets hits through, and graphics that are not hit targets), then the
+// world picker (scene objects with colliders, through the main camera), which
+// the application supplies.
 #include <functional>
 
 #include "engine/core/scene.h"

@@ -18,8 +18,10 @@ void RuntimeCircleClipper::onCreate() {
     mainCamera = eng::CameraComponent::findMain(scene());
     cameraZPos = mainCamera ? mainCamera->object().position().z : 0.0f;
     radius = diameter * 0.5f;
-    TouchUtility::Bind(&scene().input());
+    TouchUtility::Bind(*this);
 }
+
+void RuntimeCircleClipper::onDestroy() { TouchUtility::Unbind(*this); }
 
 eng::Vec2 RuntimeCircleClipper::touchToTerrain(eng::Vec2 screen) const {
     eng::Vec2 viewport(540.0f, 960.0f);
@@ -29,8 +31,19 @@ eng::Vec2 RuntimeCircleClipper::touchToTerrain(eng::Vec2 screen) const {
 }
 
 void RuntimeCircleClipper::UpdateTouch() {
-    if (TouchUtility::TouchCount() < 1 || !terrain) return;
-    eng::Touch touch = TouchUtility::GetTouch(0);
+    if (!terrain) return;
+    // Every press and move of touch 0 this frame, in order: a finger that went
+    // down and up within one frame still cuts its circle.
+    bool touched = false;
+    for (const eng::Touch& event : TouchUtility::TouchEvents()) {
+        if (event.fingerId != 0) continue;
+        touched = true;
+        Follow(event);
+    }
+    if (!touched && TouchUtility::TouchCount() >= 1) touchPhase = TouchUtility::GetTouch(0).phase;
+}
+
+void RuntimeCircleClipper::Follow(const eng::Touch& touch) {
     touchPhase = touch.phase;
     if (touchPhase == eng::TouchPhase::Began) {
         currentTouchPoint = touchToTerrain(touch.position);

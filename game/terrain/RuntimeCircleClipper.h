@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the terrain under the player's finger: a circle where a touch begins, and
 // a capsule from the last cut to the finger each time it has moved far enough.
+// It follows each press and move of the frame in turn, so short taps cut too.
 #include "engine/core/input_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/render_scene/camera_component.h"
@@ -29,9 +30,12 @@ public:
 
     void describe(eng::FieldVisitor& v) override;
     void onCreate() override;
+    void onDestroy() override;
     void onFrame() override { UpdateTouch(); }
 
     void UpdateTouch();
+    // One press, move or release of touch 0.
+    void Follow(const eng::Touch& touch);
     void BuildVertices(eng::Vec2 center);
     void BuildVertices(eng::Vec2 begin, eng::Vec2 end);
 

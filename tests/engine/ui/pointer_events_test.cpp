@@ -286,4 +286,61 @@ TEST_F(PointerEvents, SceneObjectsFromTheWorldPickerTakeThePressAndTheReleaseWhe
     EXPECT_EQ(journal(), (std::vector<std::string>{"Hud click"}));
 }
 
+TEST_F(PointerEvents, PressesAndReleasesWithinOneFrameAreDeliveredOneByOneInOrder) {
+    SceneObject* a = ui.box("A", {0, 0, 400, 400});
+    a->addComponent<Pressable>();
+    a->addComponent<Clickable>();
+    SceneObject* b = ui.box("B", {600, 0, 400, 400});
+    b->addComponent<Pressable>();
+    b->addComponent<Clickable>();
+    SceneObject* handle = ui.box("Handle", {0, 600, 400, 400});
+    handle->addComponent<Draggable>();
+    SceneObject* ground = ui.scene.createObject("Ground");
+    ground->addComponent<Pressable>();
+    ui.events->setWorldPicker([&](Vec2 p) -> SceneObject* { return p.y > 700 ? ground : nullptr; });
+
+    // One frame's input, in canvas units: 'd' press, 'm' move, 'u' release.
+    struct Step {
+        char what;
+        Vec2 at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> frame;
+        std::vector<std::string> expected;
+    };
+    const Vec2 inA(200, 200), inB(800, 200), inHandle(200, 800), inGround(200, 1600);
+    std::vector<Case> cases = {
+        {"a tap on a button", {{'d', inA}, {'u', inA}}, {"A down", "A up", "A click"}},
+        {"press, release, press", {{'d', inA}, {'u', inA}, {'d', inA}}, {"A down", "A up", "A click", "A down"}},
+        {"a tap on each of two buttons",
+         {{'d', inA}, {'u', inA}, {'d', inB}, {'u', inB}},
+         {"A down", "A up", "A click", "B down", "B up", "B click"}},
+        {"pressed on one, released on the other", {{'d', inA}, {'m', inB}, {'u', inB}}, {"A down", "A up"}},
+        {"a flick on a drag handle",
+         {{'d', inHandle}, {'m', inHandle + Vec2(200, 0)}, {'u', inHandle + Vec2(200, 0)}},
+         {"Handle begin drag", "Handle drag", "Handle end drag"}},
+        {"a tap on the world", {{'d', inGround}, {'u', inGround}}, {"Ground down", "Ground up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal().clear();
+        ui.scene.input().beginFrame();
+        for (const Step& step : c.frame) {
+            Vec2 pixel = UiScene::px(step.at.x, step.at.y);
+            if (step.what == 'd') ui.scene.input().pointerDown(pixel);
+            if (step.what == 'm') ui.scene.input().pointerMove(pixel);
+            if (step.what == 'u') ui.scene.input().pointerUp(pixel);
+        }
+        ui.frame();
+        EXPECT_EQ(journal(), c.expected);
+        if (ui.scene.input().pointerHeld) {
+            journal().clear();
+            ui.release(UiScene::px(c.frame.back().at.x, c.frame.back().at.y));
+            EXPECT_EQ(journal(), (std::vector<std::string>{"A up", "A click"})) << "the second press ends normally";
+        }
+        EXPECT_FALSE(ui.events->pressActive());
+    }
+}
+
 } // namespace

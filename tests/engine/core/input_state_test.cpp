@@ -1,0 +1,103 @@
+// The frame's input keeps every press, move and release in order next to where
+// the fingers are now, so nothing shorter than a frame is lost.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/input_state.h"
+
+using namespace eng;
+
+namespace {
+
+// "B0@10,20" = finger 0 began at (10, 20); M moved, E ended.
+std::vector<std::string> describe(const std::vector<Touch>& events) {
+    std::vector<std::string> out;
+    for (const Touch& t : events) {
+        char phase = t.phase == TouchPhase::Began ? 'B' : t.phase == TouchPhase::Moved ? 'M' : 'E';
+        out.push_back(phase + std::to_string(t.fingerId) + "@" + std::to_string(static_cast<int>(t.position.x)) + "," +
+                      std::to_string(static_cast<int>(t.position.y)));
+    }
+    return out;
+}
+
+using Events = std::vector<std::string>;
+
+TEST(InputStateTest, ATapWithinOneFrameIsAPressAndAReleaseAndItsTouchHasEnded) {
+    InputState in;
+    in.beginFrame();
+    in.pointerDown({10, 20});
+    in.pointerUp({10, 20});
+    EXPECT_EQ(describe(in.touchEvents()), (Events{"B0@10,20", "E0@10,20"}));
+    EXPECT_TRUE(in.pointerPressedThisFrame);
+    EXPECT_TRUE(in.pointerReleasedThisFrame);
+    EXPECT_FALSE(in.pointerHeld);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+
+    in.beginFrame();
+    EXPECT_TRUE(in.touchEvents().empty()) << "events belong to one frame";
+    EXPECT_EQ(in.touchCount(), 0) << "an ended touch leaves at the next frame";
+}
+
+TEST(InputStateTest, EventsKeepTheirOrderAndEachMoveCarriesItsOwnDelta) {
+    InputState in;
+    in.beginFrame();
+    in.pointerDown({0, 0});
+    in.pointerMove({5, 0});
+    in.pointerMove({5, 0}); // no movement, no event
+    in.pointerMove({5, 8});
+    in.pointerUp({6, 8});
+    in.pointerDown({100, 100});
+    EXPECT_EQ(describe(in.touchEvents()), (Events{"B0@0,0", "M0@5,0", "M0@5,8", "E0@6,8", "B0@100,100"}));
+    EXPECT_EQ(in.touchEvents()[2].deltaPosition, Vec2(0, 8));
+    EXPECT_EQ(in.touchEvents()[3].deltaPosition, Vec2(1, 0));
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began) << "the second press is the finger now";
+    EXPECT_TRUE(in.pointerHeld);
+
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+    in.pointerMove({110, 100});
+    in.pointerMove({120, 100});
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(0).deltaPosition, Vec2(20, 0)) << "the touch sums the frame's moves";
+}
+
+TEST(InputStateTest, HoveringAndReleasesWithoutAPressAreNoTouchEvents) {
+    InputState in;
+    in.beginFrame();
+    in.pointerMove({30, 40});
+    in.pointerUp({30, 40});
+    EXPECT_TRUE(in.touchEvents().empty());
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.pointerPosition, Vec2(30, 40)) << "the pointer still follows the mouse";
+}
+
+TEST(InputStateTest, FurtherFingersComeAndGoBesideThePointerWhichStaysTouchZero) {
+    InputState in;
+    in.beginFrame();
+    in.fingerDown(2, {50, 50});
+    in.pointerDown({10, 10});
+    in.fingerMove(2, {60, 50});
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).fingerId, 0);
+    EXPECT_EQ(in.touch(1).fingerId, 2);
+    EXPECT_FALSE(in.pointerPosition == Vec2(60, 50)) << "another finger does not move the pointer";
+
+    in.beginFrame();
+    in.fingerUp(2, {60, 50});
+    EXPECT_EQ(describe(in.touchEvents()), (Events{"E2@60,50"}));
+    EXPECT_TRUE(in.pointerHeld);
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).fingerId, 0);
+
+    in.fingerUp(0, {12, 10});
+    EXPECT_FALSE(in.pointerHeld) << "finger 0 is the pointer";
+    EXPECT_EQ(describe(in.touchEvents()), (Events{"E0@12,10"}));
+}
+
+} // namespace
