@@ -23,9 +23,9 @@ void SoundSource::onStart() {
     if (playOnStart) play();
 }
 
-void SoundSource::onDestroy() {
-    gameMixer().destroySource(source_);
-    source_ = {};
+// Here rather than in a destroy callback: a scene torn down as a whole runs none.
+SoundSource::~SoundSource() {
+    if (source_) gameMixer().destroySource(source_);
 }
 
 void SoundSource::setClip(std::shared_ptr<AudioClip> c) {

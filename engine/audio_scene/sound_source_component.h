@@ -1,6 +1,7 @@
 #pragma once
 // A sound source on a scene object: plays a clip through the game's mixer.
-// The source is made when the component is created and freed when it goes.
+// The source is made when the component is created and freed when it goes, also
+// when the whole scene is torn down without callbacks.
 #include "engine/audio/mixer.h"
 #include "engine/audio_scene/audio_assets.h"
 #include "engine/core/scene_object.h"
@@ -15,10 +16,10 @@ public:
     bool loop = false;
     bool playOnStart = false;
 
+    ~SoundSource() override;
     void describe(FieldVisitor& v) override;
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
 
     // Settings made from code after creation.
     void setClip(std::shared_ptr<AudioClip> c);
