@@ -169,13 +169,15 @@ CreationTime killWhileCreating(const std::filesystem::path& folder, std::chrono:
     }
     close(pipeFds[1]);
     char report = 0;
-    if (!waitReadable(pipeFds[0], 5000) || read(pipeFds[0], &report, 1) != 1) std::abort();
-    const auto started = std::chrono::steady_clock::now();
-    const bool wrote = waitReadableFor(pipeFds[0], delay);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const bool started = waitReadable(pipeFds[0], 5000) && read(pipeFds[0], &report, 1) == 1;
+    const auto startedAt = std::chrono::steady_clock::now();
+    const bool wrote = started && waitReadableFor(pipeFds[0], delay);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt);
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(pipeFds[0]);
+    if (!started) std::abort(); // a child that cannot even start leaves nothing to test
     if (!wrote) return std::nullopt;
     return took;
 }
@@ -208,35 +210,36 @@ TEST(KillSafety, AStoreKilledWhileBeingCreatedSavesAgainOnTheNextStart) {
         return folder;
     };
 
-    // The kills must land in every step of creating the files, which takes a few
-    // milliseconds that vary with the machine's load: the estimate follows the
-    // median of the creations that ran to the end.
+    // The kills must land in every step of creating the files, which takes some
+    // milliseconds that vary with the machine's load: the estimate is the median of
+    // creations left to run to the end, a few at the start and one every so often.
     std::vector<std::chrono::microseconds> creationTimes;
-    for (int run = 0; run < 3; ++run) {
-        const CreationTime took =
-            killWhileCreating(freshFolder("timing" + std::to_string(run)), std::chrono::seconds(5));
+    auto timeOneCreation = [&] {
+        const auto folder = freshFolder("timing" + std::to_string(creationTimes.size()));
+        const CreationTime took = killWhileCreating(folder, std::chrono::seconds(5));
         ASSERT_TRUE(took.has_value()) << "the child did not create its stores within 5 s";
         creationTimes.push_back(*took);
-    }
+        std::filesystem::remove_all(folder);
+    };
     auto estimate = [&creationTimes] {
         std::vector<std::chrono::microseconds> sorted = creationTimes;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
         return sorted[sorted.size() / 2];
     };
+    for (int run = 0; run < 3; ++run) ASSERT_NO_FATAL_FAILURE(timeOneCreation());
 
     constexpr int kKills = 200;
     int killedWhileCreating = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        if (kill % 20 == 19) {
+            ASSERT_NO_FATAL_FAILURE(timeOneCreation());
+        }
         // Moments spread evenly over the creation (the fractional parts of multiples of
         // the golden ratio), reaching a little past its usual end.
         const double fraction = std::fmod(kill * 0.6180339887, 1.0) * 1.2;
         const auto delay = std::chrono::microseconds(static_cast<long>(fraction * estimate().count()));
         const auto folder = freshFolder("start" + std::to_string(kill));
-        if (const CreationTime took = killWhileCreating(folder, delay)) {
-            creationTimes.push_back(*took);
-        } else {
-            ++killedWhileCreating;
-        }
+        if (!killWhileCreating(folder, delay)) ++killedWhileCreating;
         expectStoresSaveAgain(folder, kill);
         if (::testing::Test::HasFatalFailure()) return;
         std::filesystem::remove_all(folder);
