@@ -12,6 +12,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_list.h"
 #include "engine/core/scene_template.h"
 #include "engine/physics_scene/colliders_2d.h"
 #include "engine/physics_scene/physics_system.h"
@@ -70,13 +71,7 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
     templates.loadFolder(dataRoot + "/templates", errors);
     templates.validate(errors);
 
-    std::ifstream in(dataRoot + "/scenes.json");
-    auto list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_discarded() || !list.contains("scenes") || !list["scenes"].is_array()) {
-        errors.push_back({dataRoot + "/scenes.json", "/", "must hold {\"scenes\": [\"file\", ...]}"});
-    } else {
-        for (auto& s : list["scenes"]) content.scenes.push_back(dataRoot + "/" + s.get<std::string>());
-    }
+    eng::readSceneList(dataRoot, content.scenes, errors);
     return errors.empty();
 }
 

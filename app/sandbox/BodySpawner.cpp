@@ -6,9 +6,14 @@
 
 namespace sandbox {
 
+namespace {
+// Each body is a physics object spawned at start; thousands would stall the first frame.
+constexpr int kMostBodies = 1000;
+} // namespace
+
 void BodySpawner::describe(eng::FieldVisitor& v) {
     v("bodies", bodies);
-    v("count", count);
+    v("count", count, 0, kMostBodies);
     v("spawnHeight", spawnHeight);
     v("halfWidth", halfWidth);
     v("killBelow", killBelow);

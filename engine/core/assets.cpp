@@ -1,7 +1,8 @@
 #include "engine/core/assets.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_input.h"
 
 namespace eng {
 
@@ -28,14 +29,9 @@ bool Assets::addDefinitions(const nlohmann::json& document, std::string& error) 
 }
 
 bool Assets::addDefinitionFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
+    nlohmann::json doc;
+    if (!readJsonFile(path, doc, error)) {
+        error = path + ": " + error;
         return false;
     }
     if (!addDefinitions(doc, error)) {

@@ -9,6 +9,7 @@
 //   onDestroy       when it is destroyed (only if it was created)
 //   onQuit when the game quits
 // Physics callbacks come after each simulation step, with the other object.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ private:
     bool destroyRequested_ = false;
     bool inStartQueue_ = false;
     std::vector<Sequence> sequences_;
+    // Where the scene keeps it: its list of components and each kind index it is in.
+    struct KindSlot {
+        uint32_t kind;
+        uint32_t index;
+    };
+    size_t sceneSlot_ = 0;
+    std::vector<KindSlot> kindSlots_;
 };
 
 } // namespace eng

@@ -2,6 +2,7 @@
 // Scene-data fields. Each component lists its fields once, in describe():
 //     void describe(eng::FieldVisitor& v) override {
 //         v("speed", speed);          // numbers, booleans, texts, vectors
+//         v("count", count, 0, 1000); // a number scene data may set only within bounds
 //         v("target", target);        // Ref<SceneObject> or Ref<SomeComponent>
 //         v("sounds", sounds);        // lists of anything here, records with describe()
 //         v.handler("pressPlay", this, &ClickPlayBTN::pressPlay); // bindable from scene data
@@ -80,6 +81,10 @@ public:
     virtual void visit(const char* name, Vec2& value) = 0;
     virtual void visit(const char* name, Vec3& value) = 0;
     virtual void visit(const char* name, Vec4& value) = 0;
+    // A value that scene data may set only within [min, max]: counts and rates that size
+    // allocations or loops. Visitors that do not read data treat it as a plain field.
+    virtual void visitLimited(const char* name, int& value, int, int) { visit(name, value); }
+    virtual void visitLimited(const char* name, float& value, float, float) { visit(name, value); }
     virtual void visitObjectRef(const char* name, Ref<SceneObject>& ref) = 0;
     virtual void visitComponentRef(const char* name, ComponentRefSlot& slot) = 0;
     virtual void visitTemplate(const char* name, TemplateRef& ref) = 0;
@@ -96,6 +101,8 @@ public:
     void operator()(const char* name, Vec2& v) { visit(name, v); }
     void operator()(const char* name, Vec3& v) { visit(name, v); }
     void operator()(const char* name, Vec4& v) { visit(name, v); }
+    void operator()(const char* name, int& v, int min, int max) { visitLimited(name, v, min, max); }
+    void operator()(const char* name, float& v, float min, float max) { visitLimited(name, v, min, max); }
     void operator()(const char* name, Ref<SceneObject>& v) { visitObjectRef(name, v); }
     void operator()(const char* name, TemplateRef& v) { visitTemplate(name, v); }
     void operator()(const char* name, CallList& v) { visitCalls(name, v); }

@@ -11,7 +11,8 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Tear down without callbacks into half-destroyed systems: components first.
-    for (auto& o : objects_) o->components_.clear();
+    for (auto& o : objects_)
+        if (o) o->components_.clear();
     objects_.clear();
     systems_.clear();
 }
@@ -19,9 +20,11 @@ Scene::~Scene() {
 SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = object.get();
+    raw->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
+    raw->updateShownInHierarchy();
     // Objects made while building a load or a spawn come to life together later.
     raw->activated_ = !building();
     return raw;
@@ -50,14 +53,14 @@ size_t Scene::componentCount() const {
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag_ == tag && !o->destroyRequested_ && o->activated_ && o->shownInHierarchy()) return o.get();
+        if (o && o->tag_ == tag && !o->destroyRequested_ && o->activated_ && o->shownInHierarchy_) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->tag_ == tag && !o->destroyRequested_ && o->shownInHierarchy()) out.push_back(o.get());
+        if (o && o->tag_ == tag && !o->destroyRequested_ && o->shownInHierarchy_) out.push_back(o.get());
     return out;
 }
 
@@ -84,9 +87,27 @@ SceneObject* Scene::findByPath(std::string_view path) const {
 }
 
 void Scene::registerComponent(Component* c) {
+    c->sceneSlot_ = components_.size();
     components_.push_back(c);
-    for (auto& [type, kind] : kinds_)
-        if (kind.matches(c)) kind.members.push_back(c);
+    for (KindIndex* kind : kindsById_)
+        if (kind->matches(c)) {
+            c->kindSlots_.push_back({kind->id, static_cast<uint32_t>(kind->members.size())});
+            kind->members.push_back(c);
+        }
+}
+
+const std::vector<Component*>& Scene::kindMembers(std::type_index type, bool (*matches)(Component*)) const {
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second.members;
+    KindIndex& kind =
+        kinds_.emplace(type, KindIndex{matches, {}, static_cast<uint32_t>(kindsById_.size()), false}).first->second;
+    kindsById_.push_back(&kind);
+    for (Component* c : components_)
+        if (c && matches(c)) {
+            c->kindSlots_.push_back({kind.id, static_cast<uint32_t>(kind.members.size())});
+            kind.members.push_back(c);
+        }
+    return kind.members;
 }
 
 void Scene::queueStart(Component* c) {
@@ -244,28 +265,105 @@ void Scene::destroyComponentNow(Component* c) {
     }
     if (c->created_) c->onDestroy();
     c->sequences_.clear();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    for (auto& [type, kind] : kinds_) {
-        auto member = std::find(kind.members.begin(), kind.members.end(), c);
-        if (member != kind.members.end()) kind.members.erase(member);
+    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+    for (Component::KindSlot slot : c->kindSlots_) {
+        KindIndex& kind = *kindsById_[slot.kind];
+        kind.members[slot.index] = nullptr;
+        kind.hasGaps = true;
     }
+    c->kindSlots_.clear();
     componentsDirty_ = true;
 }
 
+void Scene::destroyChildrenNow(SceneObject* o) {
+    // The children leave the list before their callbacks run; marked for teardown,
+    // none of them can be moved to a parent that lives on and be freed there.
+    while (!o->children_.empty()) {
+        std::vector<SceneObject*> children = std::move(o->children_);
+        o->children_.clear();
+        for (SceneObject* child : children) child->inTeardown_ = true;
+        for (SceneObject* child : children) destroyNow(child);
+    }
+}
+
 void Scene::destroyNow(SceneObject* o) {
+    o->destroyRequested_ = true;
+    o->inTeardown_ = true;
     // Children first, so a parent's onDestroy still finds nothing half-gone above it.
-    while (!o->children_.empty()) destroyNow(o->children_.back());
-    for (auto& c : o->components_) destroyComponentNow(c.get());
+    destroyChildrenNow(o);
+    // Index loop: callbacks may add components.
+    for (size_t i = 0; i < o->components_.size(); ++i) destroyComponentNow(o->components_[i].get());
     for (auto& s : systems_) s->objectDestroyed(*o);
-    auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    destroyChildrenNow(o); // any the callbacks made
     o->components_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
+    objects_[o->sceneSlot_].reset();
+    ++objectGaps_;
+}
+
+void Scene::detachDoomedTops(const std::vector<Ref<SceneObject>>& doomed, std::vector<SceneObject*>& tops) {
+    // The topmost doomed objects leave their parents (or the roots) in one pass
+    // per list; the ones below them go with them.
+    std::vector<SceneObject*> parents;
+    bool fromRoots = false;
+    for (const Ref<SceneObject>& r : doomed) {
+        SceneObject* o = r.get();
+        if (!o) continue;
+        o->inTeardown_ = true;
+        bool top = true;
+        for (SceneObject* above = o->parent_; above && top; above = above->parent_) top = !above->destroyRequested_;
+        if (!top) continue;
+        tops.push_back(o);
+        if (!o->parent_)
+            fromRoots = true;
+        else
+            parents.push_back(o->parent_);
+    }
+    auto leaving = [](SceneObject* o) { return o->inTeardown_; };
+    if (fromRoots) std::erase_if(roots_, leaving);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (SceneObject* parent : parents) std::erase_if(parent->children_, leaving);
+}
+
+void Scene::compactAfterDestruction() {
+    if (objectGaps_ > 0) {
+        size_t kept = 0;
+        for (auto& o : objects_)
+            if (o) {
+                o->sceneSlot_ = kept;
+                objects_[kept++] = std::move(o);
+            }
+        objects_.resize(kept);
+        objectGaps_ = 0;
+    }
+    if (componentsDirty_) {
+        size_t kept = 0;
+        for (Component* c : components_)
+            if (c) {
+                c->sceneSlot_ = kept;
+                components_[kept++] = c;
+            }
+        components_.resize(kept);
+        componentsDirty_ = false;
+    }
+    for (KindIndex* kind : kindsById_) {
+        if (!kind->hasGaps) continue;
+        size_t kept = 0;
+        for (Component* c : kind->members) {
+            if (!c) continue;
+            for (Component::KindSlot& slot : c->kindSlots_)
+                if (slot.kind == kind->id) slot.index = static_cast<uint32_t>(kept);
+            kind->members[kept++] = c;
+        }
+        kind->members.resize(kept);
+        kind->hasGaps = false;
+    }
 }
 
 void Scene::flushDestroyed() {
+    // A flush asked for from inside a destruction callback is the running one's work.
+    if (flushing_) return;
+    flushing_ = true;
     // Destruction callbacks may destroy more: loop until quiet.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto comps = std::move(destroyComponents_);
@@ -280,15 +378,12 @@ void Scene::flushDestroyed() {
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
-        for (auto& r : objs) {
-            SceneObject* o = r.get();
-            if (o) destroyNow(o);
-        }
+        std::vector<SceneObject*> tops;
+        detachDoomedTops(objs, tops);
+        for (SceneObject* o : tops) destroyNow(o);
     }
-    if (componentsDirty_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        componentsDirty_ = false;
-    }
+    compactAfterDestruction();
+    flushing_ = false;
 }
 
 bool Scene::loadNow(int buildIndex) {

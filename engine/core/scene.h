@@ -11,6 +11,7 @@
 //   5. rendering       systems' render
 //   6. destruction     everything destroyed during the frame goes, children with parents
 //   7. scene load      a requested load takes effect
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ public:
     void destroy(SceneObject* object);
     void destroy(Component* component);
     const std::vector<SceneObject*>& roots() const { return roots_; }
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - objectGaps_; }
     size_t componentCount() const;
     SceneObject* findWithTag(std::string_view tag) const; // first shown object with the tag
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -102,22 +103,33 @@ private:
     void deactivateObject(SceneObject* o);
     void queueStart(Component* c);
     void destroyNow(SceneObject* o);
+    void destroyChildrenNow(SceneObject* o);
+    void detachDoomedTops(const std::vector<Ref<SceneObject>>& doomed, std::vector<SceneObject*>& tops);
     void destroyComponentNow(Component* c);
+    void compactAfterDestruction();
     void runPhysicsStep();
     void runSequences();
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Objects and components know their place in these lists, so destruction
+    // empties the slot at once; the gaps close in one pass when the destruction
+    // is over, which keeps a whole scene's unload linear in its size.
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order; null: destroyed, gap not closed yet
+    size_t objectGaps_ = 0;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_; // every live component, in creation order
+    std::vector<Component*> components_; // every live component, in creation order; null as above
     // The components of each kind asked for by findComponent(s), kept current as
     // components come and go, so those lookups never scan the whole scene.
     struct KindIndex {
         bool (*matches)(Component*);
-        std::vector<Component*> members; // creation order
+        std::vector<Component*> members; // creation order; null as above
+        uint32_t id = 0; // its place in kindsById_
+        bool hasGaps = false;
     };
     template <class T>
     const std::vector<Component*>& componentsOfKind() const;
+    const std::vector<Component*>& kindMembers(std::type_index type, bool (*matches)(Component*)) const;
     mutable std::unordered_map<std::type_index, KindIndex> kinds_;
+    mutable std::vector<KindIndex*> kindsById_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -132,25 +144,19 @@ private:
     int buildIndex_ = -1;
     int loadCount_ = 0;
     bool componentsDirty_ = false;
+    bool flushing_ = false;
     SceneBuilder builder_;
 };
 
 template <class T>
 const std::vector<Component*>& Scene::componentsOfKind() const {
-    auto it = kinds_.find(std::type_index(typeid(T)));
-    if (it == kinds_.end()) {
-        KindIndex kind{[](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, {}};
-        for (Component* c : components_)
-            if (c && kind.matches(c)) kind.members.push_back(c);
-        it = kinds_.emplace(std::type_index(typeid(T)), std::move(kind)).first;
-    }
-    return it->second.members;
+    return kindMembers(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
 }
 
 template <class T>
 T* Scene::findComponent() const {
     for (Component* c : componentsOfKind<T>())
-        if (!c->isBeingDestroyed() && c->object().shownInHierarchy()) return static_cast<T*>(c);
+        if (c && !c->isBeingDestroyed() && c->object().shownInHierarchy()) return static_cast<T*>(c);
     return nullptr;
 }
 
@@ -160,7 +166,7 @@ std::vector<T*> Scene::findComponents() const {
     std::vector<T*> out;
     out.reserve(members.size());
     for (Component* c : members)
-        if (!c->isBeingDestroyed()) out.push_back(static_cast<T*>(c));
+        if (c && !c->isBeingDestroyed()) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -18,21 +19,24 @@ std::string SceneObject::path() const {
     return p;
 }
 
-bool SceneObject::shownInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->shownSelf_) return false;
-    return true;
-}
-
 void SceneObject::setShown(bool shown) {
     if (shown == shownSelf_) return;
-    bool was = shownInHierarchy();
+    bool was = shownInHierarchy_;
     shownSelf_ = shown;
+    updateShownInHierarchy();
     refreshShown(was);
 }
 
+void SceneObject::updateShownInHierarchy() {
+    bool now = shownSelf_ && (!parent_ || parent_->shownInHierarchy_);
+    if (now == shownInHierarchy_) return; // then nothing below changes either
+    shownInHierarchy_ = now;
+    for (SceneObject* child : children_)
+        if (child->shownSelf_) child->updateShownInHierarchy();
+}
+
 void SceneObject::refreshShown(bool wasShown) {
-    bool now = shownInHierarchy();
+    bool now = shownInHierarchy_;
     if (now == wasShown || !activated_) return;
     if (now)
         scene_->activateObject(this);
@@ -47,10 +51,15 @@ SceneObject* SceneObject::findChild(std::string_view name) const {
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || inTeardown_) return;
+    for (const SceneObject* above = parent; above; above = above->parent_)
+        if (above == this) {
+            logError("Cannot put " + path() + " under " + parent->path() + ": it would be its own ancestor");
+            return;
+        }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
-    bool was = shownInHierarchy();
+    bool was = shownInHierarchy_;
     auto& oldSiblings = parent_ ? parent_->children_ : scene_->roots_;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
@@ -59,8 +68,36 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
-    ++poseVersion_;
+    touchPose();
+    updateShownInHierarchy();
     refreshShown(was);
+}
+
+namespace {
+uint64_t poseClock = 0; // one clock for every object, so stamps compare across a hierarchy
+} // namespace
+
+void SceneObject::touchPose() { poseVersion_ = ++poseClock; }
+
+uint64_t SceneObject::worldPoseVersion() const {
+    uint64_t latest = poseVersion_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) latest = std::max(latest, o->poseVersion_);
+    return latest;
+}
+
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touchPose();
+}
+
+void SceneObject::setLocalRotation(Quat q) {
+    localRotation_ = q;
+    touchPose();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touchPose();
 }
 
 void SceneObject::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat(glm::radians(degrees))); }
@@ -125,7 +162,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
     raw->object_ = this;
     components_.push_back(std::move(component));
     scene_->registerComponent(raw);
-    if (activated_ && !scene_->building() && shownInHierarchy()) {
+    if (activated_ && !scene_->building() && shownInHierarchy_) {
         // Added to a live object: comes to life inside this call.
         raw->created_ = true;
         raw->onCreate();

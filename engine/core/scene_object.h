@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a shown flag, a place in the hierarchy, a
 // transform and the components that give it behaviour. The scene owns it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ public:
 
     // --- shown / hidden ---
     bool shownSelf() const { return shownSelf_; }
-    bool shownInHierarchy() const;
+    // Kept up to date as objects are shown, hidden and moved between parents, so
+    // asking costs nothing however deep the object sits.
+    bool shownInHierarchy() const { return shownInHierarchy_; }
     void setShown(bool shown);
     bool isBeingDestroyed() const { return destroyRequested_; }
 
@@ -38,24 +41,17 @@ public:
     const std::vector<SceneObject*>& children() const { return children_; }
     SceneObject* findChild(std::string_view name) const;
     // Keeps the world pose when keepWorld is true, the local values otherwise.
+    // Refused when the new parent is this object or one of its descendants, and
+    // while the object is being torn down.
     void setParent(SceneObject* parent, bool keepWorld = false);
 
     // --- transform ---
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        ++poseVersion_;
-    }
-    void setLocalRotation(Quat q) {
-        localRotation_ = q;
-        ++poseVersion_;
-    }
-    void setLocalScale(Vec3 s) {
-        localScale_ = s;
-        ++poseVersion_;
-    }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
     void setLocalEulerAngles(Vec3 degrees);
     Vec3 localEulerAngles() const;
 
@@ -70,8 +66,13 @@ public:
     void setEulerAngles(Vec3 degrees);
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
-    // Bumped whenever this object's own local pose changes.
-    unsigned poseVersion() const { return poseVersion_; }
+    // A stamp from one clock shared by every object, taken whenever this
+    // object's own local pose changes or it moves to another parent: a later
+    // change always has a larger stamp.
+    uint64_t poseVersion() const { return poseVersion_; }
+    // The latest stamp of this object and its ancestors: it changes whenever the
+    // world pose may have, so a cache of the world pose compares just this.
+    uint64_t worldPoseVersion() const;
 
     // --- components ---
     template <class T, class... Args>
@@ -94,6 +95,8 @@ public:
 private:
     friend class Scene;
     void refreshShown(bool wasShown);
+    void updateShownInHierarchy();
+    void touchPose();
     template <class T>
     void collect(std::vector<T*>& out) const;
 
@@ -101,7 +104,9 @@ private:
     std::string name_;
     std::string tag_; // no tag until one is given
     bool shownSelf_ = true;
+    bool shownInHierarchy_ = true; // shown itself and every ancestor shown
     bool destroyRequested_ = false;
+    bool inTeardown_ = false; // its destruction callbacks are running
     bool keepAcrossLoads_ = false;
     bool activated_ = false; // the scene has brought it to life (loading finished)
     SceneObject* parent_ = nullptr;
@@ -109,7 +114,8 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    unsigned poseVersion_ = 0;
+    uint64_t poseVersion_ = 0;
+    size_t sceneSlot_ = 0; // where the scene keeps it in its list of objects
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -27,8 +27,8 @@ BodyId PhysicsSystem::bodyFor(SceneObject& object, RigidBody2D** owner) {
         return rb->id();
     }
     *owner = nullptr;
-    for (auto& s : statics_)
-        if (s.object.get() == &object) return s.body;
+    if (auto it = staticByObject_.find(pack(object.handle())); it != staticByObject_.end())
+        return statics_[it->second].body;
     BodyDef def;
     def.type = BodyType::Static;
     Vec3 p = object.position();
@@ -37,67 +37,85 @@ BodyId PhysicsSystem::bodyFor(SceneObject& object, RigidBody2D** owner) {
     def.angle = zAngleOf(r);
     def.userData = pack(object.handle());
     BodyId body = world_.createBody(def);
-    statics_.push_back({Ref<SceneObject>(&object), body, p, r});
+    staticByObject_[pack(object.handle())] = statics_.size();
+    statics_.push_back({Ref<SceneObject>(&object), body, p, r, object.worldPoseVersion()});
     return body;
 }
 
-void PhysicsSystem::releaseStaticBody(SceneObject& object) {
-    for (auto it = statics_.begin(); it != statics_.end(); ++it) {
-        if (it->object.get() != &object) continue;
-        if (world_.shapesOf(it->body).empty()) {
-            world_.destroyBody(it->body);
-            statics_.erase(it);
-        }
-        return;
+void PhysicsSystem::removeStatic(size_t index) {
+    // Order does not matter here: the last one fills the gap.
+    staticByObject_.erase(pack(statics_[index].object.handle()));
+    if (index + 1 != statics_.size()) {
+        statics_[index] = std::move(statics_.back());
+        staticByObject_[pack(statics_[index].object.handle())] = index;
     }
+    statics_.pop_back();
+}
+
+void PhysicsSystem::releaseStaticBody(SceneObject& object) {
+    auto it = staticByObject_.find(pack(object.handle()));
+    if (it == staticByObject_.end()) return;
+    size_t index = it->second;
+    if (!world_.shapesOf(statics_[index].body).empty()) return;
+    world_.destroyBody(statics_[index].body);
+    removeStatic(index);
 }
 
 void PhysicsSystem::objectDestroyed(SceneObject& object) {
-    for (auto it = statics_.begin(); it != statics_.end(); ++it) {
-        if (it->object.get() == &object) {
-            world_.destroyBody(it->body);
-            statics_.erase(it);
-            return;
-        }
-    }
+    auto it = staticByObject_.find(pack(object.handle()));
+    if (it == staticByObject_.end()) return;
+    size_t index = it->second;
+    world_.destroyBody(statics_[index].body);
+    removeStatic(index);
 }
 
 void PhysicsSystem::addBody(RigidBody2D* body) {
-    if (std::find(bodies_.begin(), bodies_.end(), Ref<RigidBody2D>(body)) == bodies_.end()) bodies_.emplace_back(body);
+    // A rigid body registers once, when it makes its body.
+    bodies_.emplace_back(body);
 }
 
-void PhysicsSystem::removeBody(RigidBody2D* body) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), Ref<RigidBody2D>(body)), bodies_.end());
+void PhysicsSystem::removeBody(RigidBody2D*) {
+    // Called from its onDestroy; it is freed before the next step, which then
+    // drops every reference that reads as gone in one pass.
+    pruneBodies_ = true;
 }
 
 void PhysicsSystem::syncStaticBodies() {
     for (size_t i = 0; i < statics_.size();) {
-        SceneObject* o = statics_[i].object.get();
+        StaticBody& s = statics_[i];
+        SceneObject* o = s.object.get();
         if (!o) {
-            world_.destroyBody(statics_[i].body);
-            statics_.erase(statics_.begin() + static_cast<long>(i));
+            world_.destroyBody(s.body);
+            removeStatic(i); // the last one moved into i: look at i again
             continue;
         }
+        ++i;
+        uint64_t version = o->worldPoseVersion();
+        if (version == s.poseVersion) continue;
+        s.poseVersion = version;
+        ++staticPoseReads_;
         Vec3 p = o->position();
         Quat r = o->rotation();
-        if (p != statics_[i].position || r != statics_[i].rotation) {
-            world_.setTransform(statics_[i].body, Vec2(p), zAngleOf(r));
-            statics_[i].position = p;
-            statics_[i].rotation = r;
+        if (p != s.position || r != s.rotation) {
+            world_.setTransform(s.body, Vec2(p), zAngleOf(r));
+            s.position = p;
+            s.rotation = r;
         }
-        ++i;
     }
 }
 
 void PhysicsSystem::physicsStep(Scene& scene, float dt) {
     syncStaticBodies();
-    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](auto& r) { return !r; }), bodies_.end());
-    for (auto& b : bodies_)
-        if (b->isActiveAndEnabled()) b->pullPose();
+    if (pruneBodies_) {
+        std::erase_if(bodies_, [](const Ref<RigidBody2D>& r) { return !r; });
+        pruneBodies_ = false;
+    }
+    for (auto& r : bodies_)
+        if (RigidBody2D* b = r.get(); b && b->isActiveAndEnabled()) b->pullPose();
     pending_.clear();
     world_.step(dt);
-    for (auto& b : bodies_)
-        if (b && b->isActiveAndEnabled()) b->pushPose();
+    for (auto& r : bodies_)
+        if (RigidBody2D* b = r.get(); b && b->isActiveAndEnabled()) b->pushPose();
     auto events = std::move(pending_);
     pending_.clear();
     for (const ContactEvent& e : events) deliver(scene, e);

@@ -1,10 +1,12 @@
 #pragma once
 // Puts the physics world into the scene: rigid body and collider components
-// register here; each physics step pushes moved transforms into the world,
+// register here; each physics step pushes moved transforms into the world (a
+// static body only when its object or an ancestor moved since the last step),
 // simulates, writes dynamic bodies' poses back to their objects and then calls
 // the trigger and collision callbacks of the objects involved (after the
 // simulation, so callbacks may spawn and destroy freely).
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -42,19 +44,28 @@ public:
     void addBody(RigidBody2D* body);
     void removeBody(RigidBody2D* body);
 
+    // How many times a step has read a static body's pose from its object;
+    // static bodies whose objects did not move are not read.
+    long staticPoseReads() const { return staticPoseReads_; }
+
 private:
     struct StaticBody {
         Ref<SceneObject> object;
         BodyId body;
         Vec3 position;
         Quat rotation;
+        uint64_t poseVersion; // the object's world pose version when last read
     };
     void syncStaticBodies();
+    void removeStatic(size_t index);
     void deliver(Scene& scene, const ContactEvent& event);
 
     PhysicsWorld world_;
     std::vector<StaticBody> statics_;
+    std::unordered_map<uint64_t, size_t> staticByObject_; // packed object handle -> index in statics_
+    long staticPoseReads_ = 0;
     std::vector<Ref<RigidBody2D>> bodies_;
+    bool pruneBodies_ = false; // some in bodies_ have gone
     std::vector<ContactEvent> pending_;
 };
 

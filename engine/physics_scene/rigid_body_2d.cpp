@@ -46,6 +46,9 @@ void RigidBody2D::createBody() {
     body_ = w->createBody(def);
     syncedPosition_ = object().position();
     syncedAngle_ = def.angle;
+    syncedVersion_ = object().worldPoseVersion();
+    pushedPosition_ = def.position;
+    pushedAngle_ = def.angle;
     physicsOf(*this)->addBody(this);
 }
 
@@ -74,10 +77,15 @@ void RigidBody2D::onDestroy() {
 }
 
 void RigidBody2D::pullPose() {
+    uint64_t version = object().worldPoseVersion();
+    if (version == syncedVersion_) return; // nobody moved it since the last sync
     PhysicsWorld* w = world();
     if (!w) return;
+    syncedVersion_ = version;
     Vec3 p = object().position();
     float a = zAngle(object());
+    pushedPosition_ = Vec2(p); // the object's pose now, so a body left there need not be written back
+    pushedAngle_ = a;
     if (p != syncedPosition_ || a != syncedAngle_) {
         w->setTransform(body_, Vec2(p), a);
         syncedPosition_ = p;
@@ -90,6 +98,10 @@ void RigidBody2D::pushPose() {
     if (!w || w->bodyType(body_) == BodyType::Static) return;
     Vec2 p = w->position(body_);
     float a = w->angle(body_);
+    // A body at rest leaves its object (and whatever watches its pose) alone.
+    if (object().worldPoseVersion() == syncedVersion_ && p == pushedPosition_ && a == pushedAngle_) return;
+    pushedPosition_ = p;
+    pushedAngle_ = a;
     Vec3 pos = object().position();
     pos.x = p.x;
     pos.y = p.y;
@@ -99,6 +111,7 @@ void RigidBody2D::pushPose() {
     object().setRotation(Quat(euler));
     syncedPosition_ = object().position();
     syncedAngle_ = zAngle(object());
+    syncedVersion_ = object().worldPoseVersion();
 }
 
 bool RigidBody2D::isKinematic() const {

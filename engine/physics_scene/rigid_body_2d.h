@@ -3,6 +3,7 @@
 // (down to the next rigid body) belong to it. Dynamic bodies write their pose
 // back to the object after each physics step; moving the object by hand
 // teleports the body.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -49,6 +50,9 @@ private:
     BodyId body_;
     Vec3 syncedPosition_{0.0f};
     float syncedAngle_ = 0.0f;
+    uint64_t syncedVersion_ = 0; // the object's world pose version at the last sync
+    Vec2 pushedPosition_{0.0f}; // the body's pose last written to the object
+    float pushedAngle_ = 0.0f;
 };
 
 } // namespace eng

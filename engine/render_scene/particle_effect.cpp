@@ -6,6 +6,11 @@
 namespace eng {
 
 namespace {
+// Ceilings for scene data: every particle is simulated and drawn each frame, so a count
+// or rate past these is a mistake in the data, not a bigger effect.
+constexpr int kMostParticles = 100000;
+constexpr float kFastestRatePerSecond = 100000.0f;
+
 struct RangeFields {
     FloatRange& range;
     void describe(FieldVisitor& v) {
@@ -16,8 +21,8 @@ struct RangeFields {
 } // namespace
 
 void ParticleEffect::describe(FieldVisitor& v) {
-    v("burstCount", settings.burstCount);
-    v("ratePerSecond", settings.ratePerSecond);
+    v("burstCount", settings.burstCount, 0, kMostParticles);
+    v("ratePerSecond", settings.ratePerSecond, 0.0f, kFastestRatePerSecond);
     v("duration", settings.duration);
     RangeFields lifetime{settings.lifetime}, speed{settings.speed}, spin{settings.angularSpeedDegrees};
     v("lifetime", lifetime);
@@ -32,7 +37,7 @@ void ParticleEffect::describe(FieldVisitor& v) {
     v("endColor", settings.endColor);
     v("startSize", settings.startSize);
     v("endSize", settings.endSize);
-    v("maxParticles", settings.maxParticles);
+    v("maxParticles", settings.maxParticles, 0, kMostParticles);
     v("playOnStart", playOnStart);
     v("sortOrder", sortOrder);
     v("additive", additive);

@@ -35,6 +35,9 @@ std::string unescapeLineBreaks(std::string_view value) {
 LanguageParseResult parseLanguageText(std::string_view text, const std::function<bool(const std::string&)>& has,
                                       const std::function<void(std::string, std::string)>& add) {
     LanguageParseResult result;
+    // Editors on Windows start UTF-8 files with a byte-order mark; it is not part of the first key.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     for (std::string_view line : splitLanguageLines(text)) {
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;

@@ -3,7 +3,8 @@
 // "\r\n" and at a lone "\n" (a lone "\r" stays in the line); lines without "="
 // and lines starting with "#" are skipped; the key is everything before the
 // first "=", the value everything after it, neither trimmed; a backslash
-// followed by n in a value becomes a line break. Keys must be unique.
+// followed by n in a value becomes a line break. Keys must be unique. A UTF-8
+// byte-order mark at the start of the text is skipped.
 #include <functional>
 #include <string>
 #include <string_view>

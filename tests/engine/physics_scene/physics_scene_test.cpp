@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics_scene/colliders_2d.h"
 #include "engine/physics_scene/physics_system.h"
 #include "engine/physics_scene/rigid_body_2d.h"
@@ -173,6 +175,110 @@ TEST_F(PhysicsScene, MovingAStaticObjectMovesItsColliders) {
     run(1);
     EXPECT_EQ(physics->pickAt(Vec2(10, 0)), wall);
     EXPECT_EQ(physics->pickAt(Vec2(0, 0)), nullptr);
+}
+
+TEST_F(PhysicsScene, AStaticColliderFollowsEveryMoveAboveItAndUnmovedOnesAreNotRead) {
+    // top > mid > wall, wall one unit right of mid; "still" never moves.
+    SceneObject* top = scene.createObject("top");
+    SceneObject* mid = scene.createObject("mid", top);
+    SceneObject* wall = scene.createObject("wall", mid);
+    wall->setLocalPosition(Vec3(1, 0, 0));
+    wall->addComponent<BoxCollider2D>()->size = Vec2(0.5f);
+    SceneObject* other = scene.createObject("other");
+    other->setPosition(Vec3(-20, 0, 0));
+    SceneObject* still = scene.createObject("still");
+    still->setPosition(Vec3(0, -30, 0));
+    still->addComponent<BoxCollider2D>();
+    run(1);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vec2 wallAt;
+        long reads; // static poses read by the next step
+    };
+    const Case cases[] = {
+        {"nothing moves", [] {}, {1, 0}, 0},
+        {"the top moves", [&] { top->setPosition(Vec3(10, 0, 0)); }, {11, 0}, 1},
+        {"the middle turns", [&] { mid->setLocalEulerAngles(Vec3(0, 0, 90)); }, {10, 1}, 1},
+        {"the wall itself moves", [&] { wall->setLocalPosition(Vec3(2, 0, 0)); }, {10, 2}, 1},
+        {"the wall goes to another parent", [&] { wall->setParent(other); }, {-18, 0}, 1},
+        {"its old parent moves", [&] { top->setPosition(Vec3(40, 0, 0)); }, {-18, 0}, 0},
+        {"its new parent moves", [&] { other->setPosition(Vec3(-20, 5, 0)); }, {-18, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        long before = physics->staticPoseReads();
+        c.move();
+        run(1);
+        EXPECT_EQ(physics->staticPoseReads() - before, c.reads) << c.what;
+        EXPECT_EQ(physics->pickAt(c.wallAt), wall) << c.what;
+        EXPECT_EQ(physics->pickAt(Vec2(0, -30)), still) << c.what;
+    }
+}
+
+TEST_F(PhysicsScene, StaticBodiesStayMatchedToTheirObjectsAsOthersComeAndGo) {
+    // Removals and additions interleaved, so a body made after a removal takes a
+    // place another one had; every object must still move its own body.
+    std::vector<SceneObject*> walls;
+    auto addWall = [&] {
+        SceneObject* w = scene.createObject("wall" + std::to_string(walls.size()));
+        w->setPosition(Vec3(3.0f * static_cast<float>(walls.size()), 0, 0));
+        w->addComponent<BoxCollider2D>();
+        walls.push_back(w);
+    };
+    for (int i = 0; i < 6; ++i) addWall();
+    run(1);
+    scene.destroy(walls[0]);
+    run(1);
+    addWall(); // wall 6
+    walls[2]->setShown(false); // its static body goes with its last shape
+    run(1);
+    scene.destroy(walls[5]);
+    scene.destroy(walls[3]->getComponent<BoxCollider2D>()); // and so does this one's
+    auto* second = walls[1]->addComponent<CircleCollider2D>(); // a second shape on the same body
+    second->offset = Vec2(0, -2);
+    second->rebuild();
+    run(1);
+    EXPECT_EQ(physics->world().bodyCount(), 3u) << "walls 1, 4 and 6";
+    const int moved[] = {1, 2, 4, 6};
+    for (int i : moved) walls[i]->setPosition(Vec3(3.0f * static_cast<float>(i), 10, 0));
+    walls[2]->setShown(true);
+    run(1);
+    for (int i : moved) {
+        float x = 3.0f * static_cast<float>(i);
+        EXPECT_EQ(physics->pickAt(Vec2(x, 10)), walls[i]) << "wall " << i;
+        EXPECT_EQ(physics->pickAt(Vec2(x, 0)), nullptr) << "wall " << i;
+    }
+    EXPECT_EQ(physics->pickAt(Vec2(3, 8)), walls[1]) << "the second shape moved with the first";
+    EXPECT_EQ(physics->world().bodyCount(), 4u);
+}
+
+TEST_F(PhysicsScene, ABodyMovedByHandOrThroughItsParentIsTeleported) {
+    SceneObject* carrier = scene.createObject("carrier");
+    SceneObject* b = box(Vec3(0, 0, 0));
+    b->getComponent<RigidBody2D>()->gravityScale = 0.0f;
+    b->setParent(carrier);
+    run(1);
+    b->setPosition(Vec3(5, 0, 0));
+    run(1);
+    EXPECT_EQ(physics->pickAt(Vec2(5, 0)), b);
+    carrier->setPosition(Vec3(0, 7, 0));
+    run(1);
+    EXPECT_EQ(physics->pickAt(Vec2(5, 7)), b) << "a parent's move counts";
+    EXPECT_EQ(physics->pickAt(Vec2(5, 0)), nullptr);
+}
+
+TEST_F(PhysicsScene, ABodyThatDoesNotMoveLeavesItsObjectsPoseAlone) {
+    SceneObject* k = box(Vec3(2, 3, 0));
+    auto* body = k->getComponent<RigidBody2D>();
+    body->setKinematic(true);
+    run(2);
+    uint64_t version = k->poseVersion();
+    run(5);
+    EXPECT_EQ(k->poseVersion(), version);
+    body->setVelocity(Vec2(1, 0));
+    run(5);
+    EXPECT_NE(k->poseVersion(), version);
+    EXPECT_NEAR(k->position().x, 2.0f + 0.1f, 0.01f);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -37,6 +40,10 @@ TEST(LanguageFile, LinesKeysAndValuesFollowTheFormat) {
         {"=empty key", {{"", "empty key"}}},
         {"two=one\\ntwo", {{"two", "one\ntwo"}}}, // backslash n is a line break
         {"a=x\ry\nb=z", {{"a", "x\ry"}, {"b", "z"}}}, // a lone carriage return stays
+        {"\357\273\277first=1\r\nsecond=2", {{"first", "1"}, {"second", "2"}}}, // a UTF-8 byte-order mark is skipped
+        {"\357\273\277#c=1\nd=2", {{"d", "2"}}}, // even before a comment
+        {"a=\357\273\277", {{"a", "\357\273\277"}}}, // only at the very start
+        {"\357\273\277\357\273\277k=v", {{"\357\273\277k", "v"}}}, // and only once
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.expected) << c.text;
 }
@@ -94,6 +101,18 @@ TEST_F(MultiLang, AStoredNameThatIsNotALanguageFileFallsBackToTheDefault) {
         EXPECT_EQ(log.count(eng::LogLevel::Error), 1) << stored;
         EXPECT_EQ(GameMultiLang::GetTraduction("levelmax"), "MAX LEVEL");
     }
+}
+
+TEST_F(MultiLang, AFileSavedWithAByteOrderMarkKeepsItsFirstKey) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("lang-bom-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Languages");
+    std::ofstream(root / "Languages" / "en.txt", std::ios::binary) << "\357\273\277levelmax=MAX\r\nmetros=m\r\n";
+    eng::Resources::setRoot(root.string());
+    load();
+    EXPECT_EQ(GameMultiLang::GetTraduction("levelmax"), "MAX");
+    EXPECT_EQ(GameMultiLang::GetTraduction("metros"), "m");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(MultiLang, OneInstanceSurvivesAndACopyReloadsTheTableAndGoes) {

@@ -1,0 +1,64 @@
+// Costs of the scene's object bookkeeping: unloading a whole level of scene
+// objects at a scene load.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics_scene/colliders_2d.h"
+#include "engine/physics_scene/physics_system.h"
+
+namespace {
+
+// A component kind that scene-wide lookups ask for, so the scene keeps an index of it.
+class LevelPiece final : public eng::Component {};
+
+constexpr int kRoots = 40;
+constexpr int kGroupsPerRoot = 4;
+constexpr int kBlocksPerGroup = 30; // 40 + 160 + 4,800 = 5,000 objects
+
+// Build index 0 is a level shaped like the game's: roots holding groups holding
+// blocks, every object with a component and every third block with a collider
+// (a static body of its own). Build index 1 is an empty scene.
+bool buildLevel(eng::Scene& scene, int buildIndex) {
+    if (buildIndex != 0) return true;
+    for (int r = 0; r < kRoots; ++r) {
+        eng::SceneObject* root = scene.createObject("Segment" + std::to_string(r));
+        root->setPosition(eng::Vec3(0.0f, -10.0f * static_cast<float>(r), 0.0f));
+        root->addComponent<LevelPiece>();
+        for (int g = 0; g < kGroupsPerRoot; ++g) {
+            eng::SceneObject* group = scene.createObject("Row" + std::to_string(g), root);
+            group->setLocalPosition(eng::Vec3(0.0f, -2.0f * static_cast<float>(g), 0.0f));
+            group->addComponent<LevelPiece>();
+            for (int b = 0; b < kBlocksPerGroup; ++b) {
+                eng::SceneObject* block = scene.createObject("Block" + std::to_string(b), group);
+                block->setLocalPosition(eng::Vec3(static_cast<float>(b), 0.0f, 0.0f));
+                block->addComponent<LevelPiece>();
+                if (b % 3 == 0) block->addComponent<eng::BoxCollider2D>();
+            }
+        }
+    }
+    return true;
+}
+
+void BM_SceneUnload(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    eng::Scene scene;
+    scene.addSystem<eng::PhysicsSystem>();
+    scene.setSceneBuilder(buildLevel);
+    size_t unloaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.loadNow(0);
+        benchmark::DoNotOptimize(scene.findComponents<LevelPiece>().size()); // the kind is indexed
+        scene.runFrame(1.0f / 60.0f);
+        unloaded = scene.objectCount();
+        state.ResumeTiming();
+        scene.loadNow(1);
+    }
+    if (scene.objectCount() != 0) state.SkipWithError("the level was not unloaded");
+    state.counters["objects"] = static_cast<double>(unloaded);
+    eng::setLogToStderr(true);
+}
+BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond);
+
+} // namespace
