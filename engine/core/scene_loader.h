@@ -12,6 +12,10 @@
 // Handler lists: [ { "target": "#id", "component": "Type", "handler": "name", "arg": value } ].
 // An object {"template": "Name", "name": ..., "position": ...} is a copy of that template
 // with the given name, id, tag, pose and flags; its "children" are added to the copy's.
+// Limits that keep bad data from crashing start-up, each a load error: JSON nests at most
+// 256 levels and objects 64; numbers must be finite as 32-bit floats and whole numbers
+// must fit an int; counts stay within their field's bounds; a template may not include
+// itself, directly or through others.
 // Every problem is reported with its file and object path; a scene with any problem is not started.
 #include <string>
 #include <vector>
