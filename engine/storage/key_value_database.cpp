@@ -50,8 +50,6 @@ bool isDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-constexpr const char* kLinkReason = "it is a symbolic link";
-
 OpenProblem problemOf(const QueryResult& result) {
     return {isDamage(result.code) ? OpenProblem::Kind::Unreadable : OpenProblem::Kind::Failed, result.error};
 }
@@ -180,7 +178,9 @@ Connection openConnection(const std::filesystem::path& file, int flags, std::opt
                         flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE, nullptr);
     Connection db(raw);
     if (code == SQLITE_CANTOPEN_SYMLINK) {
-        problem = OpenProblem{OpenProblem::Kind::Unreadable, kLinkReason};
+        // The store's own files were checked for links just before, so the link is on
+        // the way to the folder, which could not be resolved: the file may be fine.
+        problem = OpenProblem{OpenProblem::Kind::Failed, "a symbolic link on its path cannot be resolved"};
         return nullptr;
     }
     if (code != SQLITE_OK) {
@@ -216,8 +216,8 @@ OpenResult openChecked(const std::filesystem::path& file, std::string_view table
     // A link in place of the store or one of its companions goes aside like a damaged
     // file: following it would create or change a file somewhere else.
     if (const auto link = linkInStoreFileSet(file)) {
-        const std::string reason =
-            *link == file ? std::string(kLinkReason) : "'" + link->filename().string() + "' is a symbolic link";
+        const std::string reason = *link == file ? std::string("it is a symbolic link")
+                                                 : "'" + link->filename().string() + "' is a symbolic link";
         result.problem = OpenProblem{OpenProblem::Kind::Unreadable, reason};
         return result;
     }
