@@ -19,7 +19,8 @@
 namespace {
 
 const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
-                     "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--demo]\n"
+                     "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--msaa N]\n"
+                     "                   [--demo]\n"
                      "  --scene NAME  starts in another scene: workshop (the game) or sandbox\n"
                      "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     eng::WindowSettings settings;
     settings.width = options->width;
     settings.height = options->height;
+    settings.msaaSamples = options->msaaSamples;
     auto window = eng::Window::open(settings);
     if (!window) {
         std::fprintf(stderr, "No window could be opened; try --headless.\n");

@@ -10,6 +10,19 @@ if(DRILL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# drill_modules(LAYER MODULE...): adds LAYER/MODULE for each module, in order. A
+# listed module without its folder is a configure error: a module is never skipped
+# without anyone noticing.
+function(drill_modules layer)
+  foreach(module IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${module}/CMakeLists.txt)
+      message(FATAL_ERROR "Module ${layer}/${module} is listed in ${layer}/CMakeLists.txt but "
+                          "${layer}/${module}/CMakeLists.txt does not exist; add the module or take it off the list.")
+    endif()
+    add_subdirectory(${module})
+  endforeach()
+endfunction()
+
 # drill_library(NAME SOURCES... DEPS...): a static library of the project, warnings on.
 function(drill_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -53,6 +53,11 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
             if (!value(v) || !parseNumber(v, n) || n <= 0)
                 return error.empty() ? (error = "--dt needs a positive number", std::nullopt) : std::nullopt;
             o.frameTime = static_cast<float>(n);
+        } else if (arg == "--msaa") {
+            if (!value(v) || !parseNumber(v, n) || !(n >= 0 && n <= 16) || n != static_cast<int>(n))
+                return error.empty() ? (error = "--msaa needs a whole number from 0 to 16", std::nullopt)
+                                     : std::nullopt;
+            o.msaaSamples = static_cast<int>(n);
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

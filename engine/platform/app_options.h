@@ -8,6 +8,8 @@
 //   --screenshot FILE   renders --frames frames (offscreen works) and writes a PNG
 //   --size WxH          window or offscreen size in pixels (default 540x960)
 //   --scene NAME        starts in the named scene instead of the first one (e.g. sandbox)
+//   --msaa N            antialiasing samples (0: none); by default none on a software
+//                       rasteriser and 4 on a GPU
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
     std::optional<std::string> scene; // a scene's name: its file name without folder and extension
+    std::optional<int> msaaSamples; // nothing: chosen from the graphics device
     bool headless = false;
     int frames = -1;
     float frameTime = 1.0f / 60.0f;

@@ -1,13 +1,11 @@
 #include "engine/platform/game_loop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render_scene/render_system.h"
@@ -16,7 +14,6 @@ namespace eng {
 
 int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, float fixedFrameTime,
                           const std::string& screenshotPath) {
-    SdlInput sdlInput;
     render.setRenderer(&window.renderer());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -25,17 +22,8 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
     for (long frame = 0; running; ++frame) {
         InputState& input = scene_.input();
         input.beginFrame();
-        Vec2 drawable = window.drawableSize();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-                window.toggleFullscreen();
-            sdlInput.handle(e, input, window.pixelScale(), drawable);
-        }
-        if (!running) break;
-        sdlInput.refreshStick(input);
-        render.setScreenSize(drawable);
+        if (!window.pumpEvents(input)) break;
+        render.setScreenSize(window.drawableSize());
         window.setVsync(scene_.time().verticalSync);
 
         auto now = Clock::now();
@@ -66,7 +54,7 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
                 last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
             auto left = frameEnd - Clock::now();
             if (left > std::chrono::milliseconds(1))
-                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+                std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::milliseconds>(left));
         }
     }
     scene_.quit();

@@ -1,17 +1,18 @@
 #pragma once
-// The game window: SDL2 with an OpenGL ES 3.0 context and the renderer on it.
-// Portrait 9:16 by default, resizable and high-DPI aware; F11 toggles fullscreen.
-// Works with SDL's offscreen video driver for screenshots without a display.
+// The game window: an OpenGL ES 3.0 context and the renderer on it, the events
+// of the window and the input devices. Portrait 9:16 by default, resizable and
+// high-DPI aware; the first window is fitted into the display's usable area;
+// F11 toggles fullscreen. Works with SDL's offscreen video driver for
+// screenshots without a display. SDL stays behind sdl/window.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
 
-struct SDL_Window;
-
 namespace eng {
 
-class GraphicsDevice;
+class InputState;
 class Renderer;
 
 struct WindowSettings {
@@ -19,6 +20,8 @@ struct WindowSettings {
     int width = 540;
     int height = 960;
     bool vsync = false;
+    // Nothing: chosen from the device (none on a software rasteriser, 4 elsewhere).
+    std::optional<int> msaaSamples;
 };
 
 class Window {
@@ -29,21 +32,22 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    Renderer& renderer() { return *renderer_; }
-    GraphicsDevice& device() { return *device_; }
-    SDL_Window* sdlWindow() const { return window_; }
+    Renderer& renderer();
     Vec2 drawableSize() const;
     // Window coordinates to drawable pixels (they differ on high-DPI screens).
     Vec2 pixelScale() const;
     void toggleFullscreen();
     void setVsync(bool on);
+    // Reads every event since the last call into input (F11 toggles fullscreen on
+    // the way). False once the window has been asked to close.
+    bool pumpEvents(InputState& input);
+    // Ends the frame: shows it and lets the driver have all of it.
     void present();
 
 private:
-    Window() = default;
-    SDL_Window* window_ = nullptr;
-    std::unique_ptr<GraphicsDevice> device_;
-    std::unique_ptr<Renderer> renderer_;
+    struct Backend;
+    explicit Window(std::unique_ptr<Backend> backend);
+    std::unique_ptr<Backend> backend_;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
-// Typefaces through SDL2_ttf: measuring and rasterising strings into white
-// RGBA images (the colour is applied when drawn). Needs no GPU.
+// Typefaces: measuring and rasterising strings into white RGBA images (the
+// colour is applied when drawn). Needs no GPU; SDL_ttf does the work, behind
+// ttf/font.cpp.
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,8 +10,6 @@
 
 #include "engine/render/image.h"
 #include "engine/render/text_layout.h"
-
-struct _TTF_Font;
 
 namespace eng {
 
@@ -32,11 +31,11 @@ public:
     std::optional<Image> rasterize(std::string_view text, float size, bool bold = false, int outlinePixels = 0);
 
 private:
-    explicit Font(std::string path) : path_(std::move(path)) {}
-    _TTF_Font* at(float size, bool bold, int outlinePixels);
+    struct Faces; // the open faces, one per pixel size, weight and outline
+    Font(std::string path, std::unique_ptr<Faces> faces);
 
     std::string path_;
-    std::map<int, _TTF_Font*> sizes_;
+    std::unique_ptr<Faces> faces_;
 };
 
 // The game's typefaces by role, with DejaVu Sans standing in for a missing one.

@@ -7,7 +7,7 @@
 //   renderer.drawMesh(...); renderer.drawSprite(...); renderer.drawUiRect(...);
 //   renderer.endFrame();            // issues the GL calls
 //   renderer.writeScreenshot(path); // optional, before present()
-//   renderer.present();
+//   renderer.present();             // ends the frame: the driver gets all of it
 //
 // Meshes passed to drawMesh must stay alive until endFrame.
 #include <cstdint>
@@ -30,7 +30,9 @@ namespace eng {
 class GraphicsDevice;
 
 struct RendererSettings {
-    int msaaSamples = 4; // 0 or 1: no antialiasing; clamped to what the driver offers
+    // Nothing: chosen from the device (see multisample_choice.h). 0 or 1: no
+    // antialiasing. Never more than the driver offers.
+    std::optional<int> msaaSamples;
     std::size_t textCacheCapacity = 512; // rasterised strings kept
 };
 
@@ -61,6 +63,8 @@ public:
 
     // False when a shader failed to build (logged); drawing then does nothing.
     bool isReady() const;
+    // The multisampling in use: 0 for none.
+    int msaaSamples() const;
 
     void setLight(const DirectionalLight& light);
     const DirectionalLight& light() const;
@@ -85,6 +89,8 @@ public:
     void popUiClip();
 
     void endFrame();
+    // Shows the frame and hands every command of it to the driver, also where the
+    // swap itself does nothing (an offscreen surface).
     void present();
 
     // The current back buffer, top row first; valid after endFrame and before present.

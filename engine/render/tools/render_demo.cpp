@@ -1,7 +1,7 @@
 // Renders a small sample scene offscreen to a PNG, for eyeballing the renderer:
 // a carved, lit, extruded terrain slab, sprites, a particle burst and UI.
 //   SDL_VIDEODRIVER=offscreen render_demo out.png
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <array>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/graphics_device.h"
+#include "engine/render/gl/graphics_device.h"
 #include "engine/render/procedural_image.h"
 #include "engine/render/renderer.h"
 

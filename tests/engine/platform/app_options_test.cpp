@@ -15,7 +15,7 @@ std::optional<AppOptions> parse(std::vector<std::string> args, std::string& erro
 TEST(AppOptions, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--seed", "42", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "90", "--dt", "0.02",
-                    "--size", "600x800", "--headless", "--scene", "sandbox", "--sandbox"},
+                    "--size", "600x800", "--headless", "--scene", "sandbox", "--msaa", "2", "--sandbox"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(*o->seed, 42u);
@@ -27,13 +27,16 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->height, 800);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(*o->scene, "sandbox");
+    EXPECT_EQ(o->msaaSamples, 2);
     EXPECT_EQ(o->extra, std::vector<std::string>{"--sandbox"});
 }
 
 TEST(AppOptions, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},          {"--seed", "abc"}, {"--frames", "-3"}, {"--dt", "0"},   {"--size", "100"},
-        {"--size", "10x10"}, {"--data-dir"},    {"--scene"},        {"--scene", ""}, {"--scene", "--headless"},
+        {"--seed"},        {"--seed", "abc"},         {"--frames", "-3"}, {"--dt", "0"},
+        {"--size", "100"}, {"--size", "10x10"},       {"--data-dir"},     {"--scene"},
+        {"--scene", ""},   {"--scene", "--headless"}, {"--msaa"},         {"--msaa", "-1"},
+        {"--msaa", "2.5"}, {"--msaa", "17"},          {"--msaa", "x"},    {"--msaa", "nan"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -47,6 +50,7 @@ TEST(AppOptions, WithoutOptionsTheFirstSceneStartsInAWindowOfPhoneShape) {
     auto o = parse({}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_FALSE(o->scene);
+    EXPECT_FALSE(o->msaaSamples); // the device decides
     EXPECT_FALSE(o->headless);
     EXPECT_LT(o->width, o->height);
 }

@@ -1,13 +1,13 @@
 // Draws into an offscreen window and reads the pixels back. Skipped where no
 // OpenGL ES 3.0 context can be made.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "engine/render/graphics_device.h"
+#include "engine/render/gl/graphics_device.h"
 #include "engine/render/renderer.h"
 
 // Mesa's software driver keeps allocations for the life of the process.
@@ -249,6 +249,44 @@ TEST_F(GlRendererTest, GpuCopiesAreFreedOnceTheirResourceDies) {
     const RenderStats after = renderer_->stats();
     EXPECT_EQ(after.gpuMeshes, before.gpuMeshes - 1);
     EXPECT_EQ(after.gpuTextures, before.gpuTextures - 1);
+}
+
+// Edge pixels that are neither the background nor the triangle's red come only
+// from multisampling; asking for none must leave none, asking for 4 must smooth.
+TEST_F(GlRendererTest, AskedSampleCountIsWhatTheEdgesShow) {
+    Mesh triangle;
+    triangle.setVertices({Vec3(-0.9f, -0.8f, 0.0f), Vec3(0.9f, -0.55f, 0.0f), Vec3(0.1f, 0.9f, 0.0f)});
+    triangle.setUvs({Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1)});
+    triangle.setTriangles({0, 2, 1});
+    triangle.recalculateNormals();
+    struct Case {
+        int asked;
+        bool smoothEdges;
+    };
+    for (const Case c : {Case{0, false}, Case{4, true}}) {
+        renderer_.reset();
+        RendererSettings settings;
+        settings.msaaSamples = c.asked;
+        renderer_ = std::make_unique<Renderer>(*device_, settings);
+        ASSERT_TRUE(renderer_->isReady());
+        EXPECT_EQ(renderer_->msaaSamples(), c.asked);
+        const Image image = render([&](Renderer& r) {
+            r.drawMesh(triangle, Material{ShaderKind::Unlit, nullptr, Color(1, 0, 0, 1)}, Mat4(1.0f));
+        });
+        int mixed = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const Rgba8 p = image.pixel(x, y);
+                const bool background = p.r < 3 && p.b > 252, red = p.r > 252 && p.b < 3;
+                mixed += background || red ? 0 : 1;
+            }
+        }
+        if (c.smoothEdges) {
+            EXPECT_GT(mixed, 50) << "asked for " << c.asked << " samples";
+        } else {
+            EXPECT_EQ(mixed, 0) << "asked for " << c.asked << " samples";
+        }
+    }
 }
 
 TEST_F(GlRendererTest, ScreenshotWritesTheFrameAsPng) {

@@ -1,7 +1,7 @@
-#include "engine/render/graphics_device.h"
+#include "engine/render/gl/graphics_device.h"
 
 #include <GLES3/gl3.h>
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "engine/core/log.h"
 

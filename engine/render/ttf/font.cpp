@@ -1,11 +1,13 @@
+// Typefaces on SDL_ttf: opening faces per size, measuring, rasterising to RGBA.
 #include "engine/render/font.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "engine/core/log.h"
 
@@ -19,6 +21,37 @@ int sizeKey(int pixels, bool bold, int outline) { return pixels * 4096 + outline
 
 } // namespace
 
+struct Font::Faces {
+    std::map<int, TTF_Font*> bySize;
+
+    ~Faces() {
+        for (auto& [key, handle] : bySize) {
+            TTF_CloseFont(handle);
+        }
+    }
+
+    TTF_Font* at(const std::string& path, float size, bool bold, int outlinePixels) {
+        const int pixels = pixelSize(size);
+        outlinePixels = std::clamp(outlinePixels, 0, 64);
+        const int key = sizeKey(pixels, bold, outlinePixels);
+        if (auto it = bySize.find(key); it != bySize.end()) {
+            return it->second;
+        }
+        TTF_Font* handle = TTF_OpenFont(path.c_str(), pixels);
+        if (handle == nullptr) {
+            logError("Font: cannot open '" + path + "' at size " + std::to_string(pixels) + ": " + TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontStyle(handle, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        TTF_SetFontOutline(handle, outlinePixels);
+        TTF_SetFontHinting(handle, TTF_HINTING_LIGHT);
+        bySize[key] = handle;
+        return handle;
+    }
+};
+
+Font::Font(std::string path, std::unique_ptr<Faces> faces) : path_(std::move(path)), faces_(std::move(faces)) {}
+
 std::unique_ptr<Font> Font::open(const std::string& path) {
     if (TTF_WasInit() == 0) {
         logError("Font: SDL_ttf is not initialised");
@@ -30,38 +63,15 @@ std::unique_ptr<Font> Font::open(const std::string& path) {
         logError("Font: cannot open '" + path + "': " + TTF_GetError());
         return nullptr;
     }
-    std::unique_ptr<Font> font(new Font(path));
-    font->sizes_[sizeKey(16, false, 0)] = probe;
-    return font;
+    auto faces = std::make_unique<Faces>();
+    faces->bySize[sizeKey(16, false, 0)] = probe;
+    return std::unique_ptr<Font>(new Font(path, std::move(faces)));
 }
 
-Font::~Font() {
-    for (auto& [key, handle] : sizes_) {
-        TTF_CloseFont(handle);
-    }
-}
-
-TTF_Font* Font::at(float size, bool bold, int outlinePixels) {
-    const int pixels = pixelSize(size);
-    outlinePixels = std::clamp(outlinePixels, 0, 64);
-    const int key = sizeKey(pixels, bold, outlinePixels);
-    if (auto it = sizes_.find(key); it != sizes_.end()) {
-        return it->second;
-    }
-    TTF_Font* handle = TTF_OpenFont(path_.c_str(), pixels);
-    if (handle == nullptr) {
-        logError("Font: cannot open '" + path_ + "' at size " + std::to_string(pixels) + ": " + TTF_GetError());
-        return nullptr;
-    }
-    TTF_SetFontStyle(handle, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontOutline(handle, outlinePixels);
-    TTF_SetFontHinting(handle, TTF_HINTING_LIGHT);
-    sizes_[key] = handle;
-    return handle;
-}
+Font::~Font() = default;
 
 float Font::textWidth(std::string_view text, float size, bool bold) {
-    TTF_Font* handle = at(size, bold, 0);
+    TTF_Font* handle = faces_->at(path_, size, bold, 0);
     if (handle == nullptr || text.empty()) {
         return 0.0f;
     }
@@ -74,17 +84,17 @@ float Font::textWidth(std::string_view text, float size, bool bold) {
 }
 
 float Font::lineHeight(float size) {
-    TTF_Font* handle = at(size, false, 0);
+    TTF_Font* handle = faces_->at(path_, size, false, 0);
     return handle != nullptr ? static_cast<float>(TTF_FontHeight(handle)) : size;
 }
 
 float Font::ascent(float size) {
-    TTF_Font* handle = at(size, false, 0);
+    TTF_Font* handle = faces_->at(path_, size, false, 0);
     return handle != nullptr ? static_cast<float>(TTF_FontAscent(handle)) : size * 0.8f;
 }
 
 std::optional<Image> Font::rasterize(std::string_view text, float size, bool bold, int outlinePixels) {
-    TTF_Font* handle = at(size, bold, outlinePixels);
+    TTF_Font* handle = faces_->at(path_, size, bold, outlinePixels);
     if (handle == nullptr || text.empty()) {
         return std::nullopt;
     }
