@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkshopTestScene.h"
+#include "engine/ui/rect_layout.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/SaveSystem.h"
 #include "game/save/Stores.h"
@@ -41,7 +42,14 @@ TEST_F(CardDrag, TheImageFollowsThePointerAndThePreviewFollowsTheSlotUnderIt) {
     EXPECT_EQ(drill.ob->sprite.get(), w->card(kDrill).imageIcon2.get()) << "the drag icon of the current level";
     EXPECT_FALSE(drill.obCanvasGroup->takesPointerHits);
 
+    // Placed at the pointer, then moved by the motion that began the drag.
+    auto imageCentre = [&] { return drill.ob->object().getComponent<eng::RectLayout>()->screenRect().center(); };
+    EXPECT_NEAR(imageCentre().x, WorkshopScene::iconSpot(kDrill).x + 40.0f, 1e-3f);
+    EXPECT_NEAR(imageCentre().y, WorkshopScene::iconSpot(kDrill).y, 1e-3f);
+
     w->moveTo(WorkshopScene::slotSpot(0));
+    EXPECT_NEAR(imageCentre().x, WorkshopScene::slotSpot(0).x + 20.0f, 1e-3f) << "and follows every move";
+    EXPECT_NEAR(imageCentre().y, WorkshopScene::slotSpot(0).y, 1e-3f);
     ASSERT_TRUE(w->slot(0).toolTest);
     EXPECT_EQ(w->slot(0).toolTest->name(), "Preview0");
     w->moveTo(WorkshopScene::slotSpot(1));
