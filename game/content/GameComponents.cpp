@@ -10,6 +10,7 @@
 #include "game/lang/LangDropDown.h"
 #include "game/lang/TextTranslator.h"
 #include "game/money/MoneyScript.h"
+#include "game/run/RunComponents.h"
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
 #include "game/util/ResetLevel.h"
@@ -21,6 +22,7 @@ namespace game {
 void registerGameComponents(eng::ComponentRegistry& registry) {
     registerTerrainComponents(registry);
     registerWorkshopComponents(registry);
+    registerRunComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");
