@@ -469,6 +469,32 @@ TEST_F(Slots, PreviewsShowWhatADropWouldGive) {
     }
 }
 
+TEST_F(Slots, ShortPreviewAndDragImageListsAreReportedAndTheDragStillWorks) {
+    Options options;
+    options.previewEntries = 2; // drill previews only
+    options.slotDragImageEntries = 1; // a drag image for drills only
+    storeMounted(0, kMagnet, false);
+    storeMounted(1, kDrill, false);
+    eng::LogCapture log;
+    start(options);
+    w->dragAndDrop(WorkshopScene::slotSpot(0), WorkshopScene::slotSpot(2));
+    EXPECT_TRUE(
+        log.contains(eng::LogLevel::Error, "SlotToolController (/Slots): testTools has no entry 4 (it holds 2)"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "SlotTool /Slots/Slot0: prefabSprite has no entry 2 (it holds 1)"));
+    EXPECT_EQ(slotContent(w->slot(0)), "empty");
+    EXPECT_EQ(slotContent(w->slot(2)), "Magnet") << "the move still happens";
+
+    log.clear();
+    w->press(WorkshopScene::slotSpot(1));
+    w->moveTo(WorkshopScene::slotSpot(1) + eng::Vec2(20, 0));
+    w->moveTo(WorkshopScene::slotSpot(3));
+    EXPECT_EQ(w->countObjectsNamed("DragImage"), 1);
+    ASSERT_TRUE(w->slot(3).toolTest);
+    EXPECT_EQ(w->slot(3).toolTest->name(), "Preview0");
+    w->release(WorkshopScene::slotSpot(3));
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+}
+
 TEST_F(Slots, ResettingAllSlotsReturnsEveryPartAndReloads) {
     storeMounted(0, kDrill, false);
     storeMounted(1, kGrinder, true);

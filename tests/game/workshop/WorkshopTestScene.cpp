@@ -239,21 +239,23 @@ json WorkshopScene::sceneData() const {
     json slots = json::array();
     for (int n = 0; n < kSlotCount; ++n) {
         const std::string name = "Slot" + std::to_string(n);
-        slots.push_back(object(
-            name,
-            json::array({component("SlotTool",
-                                   {{"visualOB", "/Slots/" + name + "/Visual"},
-                                    {"slotNumber", n},
-                                    {"canOnlyPropeler", n >= kOrdinarySlots},
-                                    {"prefabSprite", json::array({"DragImage", "DragImage", "DragImage", "DragImage"})},
-                                    {"canvas", "/Canvas"}}),
-                         component("BoxCollider2D")}),
-            json::array({object("Visual", json::array())})));
+        slots.push_back(
+            object(name,
+                   json::array({component("SlotTool",
+                                          {{"visualOB", "/Slots/" + name + "/Visual"},
+                                           {"slotNumber", n},
+                                           {"canOnlyPropeler", n >= kOrdinarySlots},
+                                           {"prefabSprite",
+                                            json(std::vector<std::string>(
+                                                static_cast<size_t>(options_.slotDragImageEntries), "DragImage"))},
+                                           {"canvas", "/Canvas"}}),
+                                component("BoxCollider2D")}),
+                   json::array({object("Visual", json::array())})));
     }
     json controllerFields = {
         {"prefabTools", json::array({"Drill0", "Grinder0", "Magnet0", "Propeler0"})},
         {"prefabSuperTools", json::array({"SuperDrill0", "SuperGrinder0", "SuperMagnet0", "SuperPropeler0"})},
-        {"testTools", names("Preview", 8)},
+        {"testTools", names("Preview", options_.previewEntries)},
         {"materialTestTools", "Ghost"},
         {"audioMan", "/Audio"}};
     for (int part = 0; part < 4; ++part) {

@@ -52,6 +52,8 @@ struct Options {
     int upgradePriceEntries = 4;
     int spriteEntries = 5;
     int levelTemplateEntries = 5;
+    int previewEntries = 8;
+    int slotDragImageEntries = 4;
     bool withTutorial = true;
 };
 
