@@ -3,6 +3,8 @@
 // cards, buying and merging, an upgrade with its reload, and a restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/storage/preferences_store.h"
 #include "game/money/MoneyScript.h"
 #include "game/workshop/SlotTool.h"
@@ -123,6 +125,27 @@ TEST_F(NewPlayer, AMountedToolDraggedOffTheMachineGoesBackToItsCard) {
     EXPECT_EQ(mountedPart(game, 2), "");
     EXPECT_EQ(game.text(stock("Drill")), "X1");
     EXPECT_EQ(game.storedInt("SlotToolHas2"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewPlayer, DraggingTheMachineTurnsItAndItStaysWhereItStands) {
+    ASSERT_TRUE(game.loaded());
+    eng::SceneObject* machine = game.find("/Machine");
+    ASSERT_NE(machine, nullptr);
+    eng::Vec3 home = machine->position();
+    eng::Vec2 centre = game.screenPointOf("/Machine");
+    game.press(centre);
+    game.moveTo(centre + eng::Vec2(30, 0));
+    game.moveTo(centre + eng::Vec2(60, 0));
+    float turned = machine->eulerAngles().z;
+    game.release(centre + eng::Vec2(60, 0));
+    EXPECT_GT(std::abs(std::remainder(turned, 360.0f)), 5.0f) << "a sideways drag turns the machine";
+    game.frames(30);
+    EXPECT_NEAR(machine->position().x, home.x, 1e-3f);
+    EXPECT_NEAR(machine->position().y, home.y, 1e-3f) << "held in place: gravity does not pull it";
 }
 
 } // namespace
