@@ -7,7 +7,7 @@ namespace game {
 void AwakeCircleClipper::describe(eng::FieldVisitor& v) {
     v("terrain", terrain);
     v("diameter", diameter);
-    v("segmentCount", segmentCount);
+    v("segmentCount", segmentCount, kFewestCircleSegments, kMostCircleSegments);
 }
 
 void AwakeCircleClipper::onCreate() { radius = diameter * 0.5f; }

@@ -9,6 +9,12 @@
 
 namespace game {
 
+// The segment counts scene data may give a clipper: fewer than 3 is no circle, and more
+// than 256 costs every cut without a visible difference (a huge count would not even fit
+// in memory).
+constexpr std::int32_t kFewestCircleSegments = 3;
+constexpr std::int32_t kMostCircleSegments = 256;
+
 // Refills out with segmentCount points running clockwise, the first straight below
 // the centre.
 void BuildCircleOutline(eng::Vec2 center, float radius, std::int32_t segmentCount, Polygon& out);

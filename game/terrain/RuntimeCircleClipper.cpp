@@ -10,7 +10,7 @@ namespace game {
 void RuntimeCircleClipper::describe(eng::FieldVisitor& v) {
     v("terrain", terrain);
     v("diameter", diameter);
-    v("segmentCount", segmentCount);
+    v("segmentCount", segmentCount, kFewestCircleSegments, kMostCircleSegments);
     v("touchMoveDistance", touchMoveDistance);
 }
 
