@@ -313,6 +313,8 @@ TEST_F(SceneDataLimits, DataThatWouldCrashOrHangStartUpIsALoadErrorWithFileAndPa
          "/A (Numbers): field 'rate' must be from 0 to 10, not 1e+30"},
         {"an integer too big for an int", withComponent(R"("whole": 3000000000)"),
          "/A (Numbers): field 'whole' must be an integer from -2147483648 to 2147483647, not 3000000000"},
+        {"an integer one past the int range", withComponent(R"("whole": 2147483648)"),
+         "/A (Numbers): field 'whole' must be an integer from -2147483648 to 2147483647, not 2147483648"},
         {"an integer too small for an int", withComponent(R"("whole": -2147483649)"),
          "/A (Numbers): field 'whole' must be an integer from -2147483648 to 2147483647, not -2147483649"},
         {"a handler argument infinite as a float",
