@@ -16,6 +16,8 @@
 #include "game/util/ResetLevel.h"
 #include "game/workshop/WorkshopComponents.h"
 #include "game/workshop_art/WorkshopArt.h"
+#include "game/world/BiomeTextures.h"
+#include "game/world/WorldComponents.h"
 
 namespace game {
 
@@ -23,6 +25,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerTerrainComponents(registry);
     registerWorkshopComponents(registry);
     registerRunComponents(registry);
+    registerWorldComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");
@@ -38,6 +41,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 void registerGameContent() {
     registerTerrainTextures();
     registerWorkshopArt();
+    registerBiomeTextures();
     static GameSoundBank bank; // each sound is made once and shared
     bank.prepareAll();
     for (const GameSoundEntry& entry : gameSoundList()) {

@@ -1,0 +1,21 @@
+#pragma once
+// The small rules of stage progression, kept apart from the scene so they can be
+// read and checked on their own.
+#include <cstdint>
+
+namespace game {
+
+inline constexpr std::int32_t kStageCount = 5; // grass, ice, beach, volcanic, extra-terrestrial
+
+// depth >= threshold, written the way the stage tests compare: the float depth
+// against an integer threshold as -depth <= -threshold.
+bool depthReaches(float depth, std::int32_t threshold);
+
+// The stage after a random-mode stage or the last biome, from a draw in 0..4:
+// never the current stage itself (a draw of it falls to the stage before, or to
+// stage 1 from stage 0).
+std::int32_t nextRandomStage(std::int32_t draw, std::int32_t currentStage);
+
+bool isValidStage(std::int32_t stage);
+
+} // namespace game
