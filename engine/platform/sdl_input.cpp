@@ -101,29 +101,17 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Vec2 scale, Vec2 dr
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 input.pointerUp(Vec2(e.button.x, e.button.y) * scale);
             break;
-        case SDL_FINGERDOWN: {
-            Vec2 p(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y);
-            // The first finger down is the pointer; the others get the lowest free id from 1.
-            int id = 0;
-            auto taken = [&](int candidate) {
-                for (auto& [sdlId, ourId] : fingers_)
-                    if (ourId == candidate) return true;
-                return false;
-            };
-            while (taken(id)) ++id;
-            fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
-            input.fingerDown(id, p);
+        case SDL_FINGERDOWN:
+            input.fingerDown(fingers_.press(static_cast<long long>(e.tfinger.fingerId)),
+                             Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
             break;
-        }
         case SDL_FINGERMOTION:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end())
-                input.fingerMove(it->second, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
+            if (auto id = fingers_.find(static_cast<long long>(e.tfinger.fingerId)))
+                input.fingerMove(*id, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
             break;
         case SDL_FINGERUP:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end()) {
-                input.fingerUp(it->second, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
-                fingers_.erase(it);
-            }
+            if (auto id = fingers_.release(static_cast<long long>(e.tfinger.fingerId)))
+                input.fingerUp(*id, Vec2(e.tfinger.x * drawable.x, e.tfinger.y * drawable.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

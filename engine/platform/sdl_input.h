@@ -3,10 +3,10 @@
 // presses and releases within a frame all arrive: the mouse's left button and the
 // first finger are the pointer (touch 0), further fingers are extra touches,
 // keys by scancode, a game controller's left stick with a dead zone.
-#include <map>
 #include <vector>
 
 #include "engine/core/input_state.h"
+#include "engine/platform/finger_ids.h"
 
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
@@ -26,7 +26,7 @@ public:
 
 private:
     std::vector<SDL_GameController*> controllers_;
-    std::map<long long, int> fingers_; // SDL's finger id -> our touch id (0 is the pointer)
+    FingerIds fingers_;
 };
 
 } // namespace eng
