@@ -62,7 +62,6 @@ void DrillRocks::describe(eng::FieldVisitor& v) {
 void DrillRocks::onCreate() {
     // The slots are indexed 0..3 whatever length the scene data gave.
     terrain.resize(kTerrainSlots);
-    if (thisSpriteRenderer) normalTint_ = thisSpriteRenderer->color;
 }
 
 void DrillRocks::onStart() {
@@ -214,14 +213,19 @@ bool DrillRocks::CheckBlockOverlapping(eng::Vec2 p, float size) const {
 void DrillRocks::isSuperDrill() {
     if (thisMeshRenderer && materialsToChange.size() > 1 && materialsToChange[1])
         thisMeshRenderer->setMaterial(*materialsToChange[1].get());
-    if (thisSpriteRenderer) thisSpriteRenderer->color = superDrillTint;
+    if (thisSpriteRenderer && !superLook_) {
+        normalTint_ = thisSpriteRenderer->color;
+        thisSpriteRenderer->color = superDrillTint;
+    }
+    superLook_ = true;
     if (particleSuperDrill) particleSuperDrill->play();
 }
 
 void DrillRocks::isNotSuperDrill() {
     if (thisMeshRenderer && !materialsToChange.empty() && materialsToChange[0])
         thisMeshRenderer->setMaterial(*materialsToChange[0].get());
-    if (thisSpriteRenderer) thisSpriteRenderer->color = normalTint_;
+    if (thisSpriteRenderer && superLook_) thisSpriteRenderer->color = normalTint_;
+    superLook_ = false;
     if (particleSuperDrill) particleSuperDrill->stop();
 }
 

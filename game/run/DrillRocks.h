@@ -91,7 +91,8 @@ private:
     void spawnDebris();
     void payAndSound();
     eng::Vec2 drillPoint() const;
-    eng::Color normalTint_{1.0f};
+    eng::Color normalTint_{1.0f}; // the sprite's own colour, kept while the fast-drilling tint shows
+    bool superLook_ = false;
 };
 
 } // namespace game

@@ -136,13 +136,15 @@ void MachineMovement::updateExhaust() {
     if (!particleGas.front()) particleGas.erase(particleGas.begin());
     if (particleGas.empty()) return;
     const bool wanted = isMoving;
-    if (particleGas.front() && particleGas.front()->isPlaying() == wanted) return;
+    // Emitting, not merely showing the last particles of an earlier stop.
+    auto emitting = [](const eng::ParticleEffect& effect) { return effect.emitter().isEmitting(); };
+    if (particleGas.front() && emitting(*particleGas.front()) == wanted) return;
     // Entry 0 differs from what is wanted: bring every live entry in line and
     // drop the destroyed ones, visiting each remaining entry once.
     std::erase_if(particleGas, [](const eng::Ref<eng::ParticleEffect>& effect) { return !effect; });
     for (const eng::Ref<eng::ParticleEffect>& effect : particleGas) {
-        if (wanted && !effect->isPlaying()) effect->play();
-        if (!wanted && effect->isPlaying()) effect->stop();
+        if (wanted && !emitting(*effect)) effect->play();
+        if (!wanted && emitting(*effect)) effect->stop();
     }
 }
 
