@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/rect_layout.h"
 #include "game/workshop/SlotTool.h"
 #include "game/workshop/TypeDragOB.h"
 
@@ -45,25 +44,13 @@ void DragDrop::onBeginDrag(const eng::PointerEvent& event) {
         eng::logError("DragDrop " + object().path() + ": no drag image template or canvas");
         return;
     }
-    eng::SceneObject* copy = scene().spawn(*prefabSprite, &canvas->object(), eng::Vec3(0.0f));
-    dragImage_.reset(copy);
-    ob.reset(copy->getComponentInChildren<eng::ImageView>());
+    dragImage_.show(*prefabSprite, *canvas, event, ob, obCanvasGroup);
     if (ob) ob->sprite = buyScript->imageIcon2;
-    auto* layout = copy->getComponent<eng::RectLayout>();
-    if (!layout) layout = copy->addComponent<eng::RectLayout>();
-    layout->setScreenPosition(event.position);
-    layout->offset += event.delta / canvas->scaleFactor();
-    auto* group = copy->getComponent<eng::CanvasGroup>();
-    if (!group) group = copy->addComponent<eng::CanvasGroup>();
-    obCanvasGroup.reset(group);
-    group->takesPointerHits = false;
 }
 
 void DragDrop::onDrag(const eng::PointerEvent& event) {
     if (!cardHasStock()) return;
-    if (dragImage_ && canvas)
-        if (auto* layout = dragImage_->getComponent<eng::RectLayout>())
-            layout->offset += event.delta / canvas->scaleFactor();
+    dragImage_.follow(event);
     if (!event.hitObject()) {
         if (currentSlot) currentSlot->destroyPreview();
         return;
@@ -78,8 +65,7 @@ void DragDrop::onDrag(const eng::PointerEvent& event) {
 
 void DragDrop::clearDrag() {
     if (currentSlot) currentSlot->destroyPreview();
-    if (dragImage_) scene().destroy(dragImage_.get());
-    dragImage_.reset();
+    dragImage_.remove();
     ob.reset();
     obCanvasGroup.reset();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/pointer_handlers.h"
 #include "game/workshop/BuyItemScript.h"
+#include "game/workshop/DragImage.h"
 #include "game/workshop/TutorialScript.h"
 
 namespace game {
@@ -48,7 +49,7 @@ private:
     int draggedToolNumber() const;
     void clearDrag();
 
-    eng::Ref<eng::SceneObject> dragImage_; // the root of the drag image copy
+    DragImage dragImage_;
 };
 
 } // namespace game

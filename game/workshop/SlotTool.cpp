@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics_scene/colliders_2d.h"
-#include "engine/ui/rect_layout.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/Stores.h"
 #include "game/workshop/DragDrop.h"
@@ -209,99 +208,6 @@ void SlotTool::returnParts() {
 void SlotTool::takeBackToStock() {
     removeToolObject();
     returnParts();
-}
-
-// --- the slot-to-slot drag, on the dragged slot ---
-
-void SlotTool::onPointerDown(const eng::PointerEvent&) {
-    if (takesInput()) eng::logDebug("OnPointerDown");
-}
-
-void SlotTool::onBeginDrag(const eng::PointerEvent& event) {
-    if (!hasTool || !takesInput()) return;
-    const eng::TemplateRef* image = listEntry(prefabSprite, toolNumber, "SlotTool " + object().path(), "prefabSprite");
-    if (image && *image && canvas) {
-        eng::SceneObject* copy = scene().spawn(**image, &canvas->object(), eng::Vec3(0.0f));
-        dragImage_.reset(copy);
-        ob.reset(copy->getComponentInChildren<eng::ImageView>());
-        auto* layout = copy->getComponent<eng::RectLayout>();
-        if (!layout) layout = copy->addComponent<eng::RectLayout>();
-        layout->setScreenPosition(event.position);
-        layout->offset += event.delta / canvas->scaleFactor();
-        auto* group = copy->getComponent<eng::CanvasGroup>();
-        if (!group) group = copy->addComponent<eng::CanvasGroup>();
-        obCanvasGroup.reset(group);
-        group->takesPointerHits = false;
-    } else if (image && !*image) {
-        eng::logError("SlotTool " + object().path() + ": prefabSprite entry " + std::to_string(toolNumber) +
-                      " names no template");
-    }
-    if (toolOB) toolOB->setShown(false);
-}
-
-void SlotTool::onDrag(const eng::PointerEvent& event) {
-    if (!hasTool || !takesInput()) return;
-    if (dragImage_ && canvas)
-        if (auto* layout = dragImage_->getComponent<eng::RectLayout>())
-            layout->offset += event.delta / canvas->scaleFactor();
-    if (!event.hitObject()) {
-        if (currentSlot) currentSlot->destroyPreview();
-        return;
-    }
-    SlotTool* target = under(event);
-    if (!target) return;
-    if (target->hasTool) {
-        if (target == this)
-            showPreviewIn(*target, true, false);
-        else if (!target->itsBigTool)
-            showPreviewIn(*target, false, false);
-        return;
-    }
-    showPreviewIn(*target, false, itsBigTool);
-}
-
-void SlotTool::showPreviewIn(SlotTool& target, bool canSpawn, bool itsBig) {
-    if (target.toolTest) return;
-    if (currentSlot && currentSlot.get() != &target) currentSlot->destroyPreview();
-    currentSlot.reset(&target);
-    target.instantiateTestTool(toolNumber, canSpawn, itsBig);
-}
-
-void SlotTool::destroyDragImage() {
-    if (dragImage_) scene().destroy(dragImage_.get());
-    dragImage_.reset();
-    ob.reset();
-    obCanvasGroup.reset();
-}
-
-void SlotTool::onEndDrag(const eng::PointerEvent& event) {
-    if (!takesInput()) {
-        // Frozen in the middle of a drag: the tool stays where it is.
-        destroyDragImage();
-        if (toolOB) toolOB->setShown(true);
-    } else if (hasTool) {
-        destroyDragImage();
-        SlotTool* target = event.hitObject() ? under(event) : nullptr;
-        if (!target) {
-            takeBackToStock();
-        } else if (target == this) {
-            if (toolOB) toolOB->setShown(true);
-        } else if (target->hasTool && target->toolNumber == toolNumber) {
-            if (toolOB) {
-                removeToolObject();
-                eng::logDebug("Destroy?");
-            }
-            returnParts();
-            eng::logDebug("isso");
-        } else if (target->hasTool) {
-            if (toolOB) toolOB->setShown(true);
-            eng::logDebug("isso2");
-        } else {
-            takeBackToStock();
-            eng::logDebug("isso10");
-        }
-    }
-    if (currentSlot) currentSlot->destroyPreview();
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/pointer_handlers.h"
+#include "game/workshop/DragImage.h"
 
 namespace game {
 
@@ -79,7 +80,7 @@ private:
     void showPreviewIn(SlotTool& target, bool canSpawn, bool itsBig);
     void destroyDragImage();
 
-    eng::Ref<eng::SceneObject> dragImage_; // the root of the drag image copy
+    DragImage dragImage_;
 };
 
 } // namespace game
