@@ -45,9 +45,27 @@ struct QueryResult {
     std::vector<Row> rows;
 };
 
+// Whether a failure is about the file's bytes (it goes aside) rather than a condition of
+// the machine that a later start may not meet again (a lock, a full disk, no permission,
+// no memory). Anything SQLite reads from the file and refuses, such as a header with an
+// unsupported schema format, fails the same way on every start, so it counts as damage.
 bool isDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return false;
+        default:
+            return true;
+    }
 }
 
 OpenProblem problemOf(const QueryResult& result) {

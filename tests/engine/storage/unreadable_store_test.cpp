@@ -144,6 +144,16 @@ std::vector<DamageCase> damageCases() {
              ASSERT_EQ(firstValue(file, "SELECT count(*) FROM preferences WHERE key = 'Key150'"), "0");
          },
          "not in PRIMARY KEY order"},
+        {"UnsupportedSchemaFormat",
+         [](const std::filesystem::path& file) {
+             writePopulatedPreferences(file);
+             // The header's schema format number (bytes 44-47) past the four SQLite knows:
+             // the file opens, and every read of it fails the same way on every start.
+             Bytes bytes = readBytes(file);
+             bytes[47] = 14;
+             writeBytes(file, bytes);
+         },
+         "unsupported file format"},
     };
 }
 
