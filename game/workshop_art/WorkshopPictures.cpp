@@ -51,24 +51,40 @@ eng::Image makeMachineImage(int size) {
     ShapeCanvas canvas(size);
     const Color hull(1.0f, 0.76f, 0.16f, 1.0f);
     const Color trim(0.95f, 0.45f, 0.16f, 1.0f);
-    auto body = [](Vec2 p) { return boxDistance(p, Vec2(0.0f, 0.0f), Vec2(0.7f, 0.85f), 0.32f); };
+    const Color steel(0.55f, 0.58f, 0.64f, 1.0f);
+    // Exhaust pipe and roof hatch behind the hull.
+    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.42f, 0.84f), Vec2(0.08f, 0.14f), 0.04f); },
+                [&](Vec2 p) { return lit(steel, p); }, 0.04f, kInk);
+    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(-0.12f, 0.84f), Vec2(0.24f, 0.08f), 0.06f); },
+                [&](Vec2 p) { return lit(trim, p); }, 0.04f, kInk);
+    // Side rails the hull is bolted to.
+    for (float x : {-0.74f, 0.74f})
+        canvas.fill([x](Vec2 p) { return boxDistance(p, Vec2(x, -0.05f), Vec2(0.08f, 0.56f), 0.06f); },
+                    [&](Vec2 p) { return lit(steel, p); }, 0.04f, kInk);
+    auto body = [](Vec2 p) { return boxDistance(p, Vec2(0.0f, 0.0f), Vec2(0.68f, 0.8f), 0.3f); };
     canvas.fill(
         body, [&](Vec2 p) { return lit(hull, p); }, 0.05f, kInk);
-    // Hazard band and side rails.
-    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.0f, -0.55f), Vec2(0.66f, 0.12f), 0.04f); },
+    // Hazard band.
+    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.0f, -0.52f), Vec2(0.62f, 0.11f), 0.04f); },
                 [&](Vec2 p) {
                     float band = std::fmod(std::abs(p.x * 4.0f + p.y * 4.0f), 1.0f);
                     return band < 0.5f ? kInk : trim;
                 });
-    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.0f, 0.32f), Vec2(0.46f, 0.3f), 0.18f); },
+    // Cab window with a shine.
+    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.0f, 0.32f), Vec2(0.44f, 0.28f), 0.18f); },
                 [](Vec2 p) {
                     Color glass(0.45f, 0.85f, 1.0f, 1.0f);
                     return p.x + p.y * 0.6f < -0.05f ? shaded(glass, 0.35f) : glass;
                 },
                 0.045f, kInk);
-    for (float x : {-0.5f, 0.5f})
-        canvas.fill([x](Vec2 p) { return circleDistance(p, Vec2(x, -0.18f), 0.07f); }, Color(0.55f, 0.5f, 0.5f, 1),
-                    0.03f, kInk);
+    // Headlights and rivets.
+    for (float x : {-0.44f, 0.44f})
+        canvas.fill([x](Vec2 p) { return circleDistance(p, Vec2(x, -0.17f), 0.09f); }, Color(1.0f, 0.97f, 0.75f, 1),
+                    0.035f, kInk);
+    for (float x : {-0.52f, 0.52f})
+        for (float y : {0.62f, -0.74f})
+            canvas.fill([x, y](Vec2 p) { return circleDistance(p, Vec2(x, y), 0.035f); }, shaded(hull, -0.35f));
+    canvas.fill([](Vec2 p) { return boxDistance(p, Vec2(0.0f, -0.17f), Vec2(0.16f, 0.05f), 0.05f); }, kInk);
     return canvas.take();
 }
 
