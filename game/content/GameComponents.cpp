@@ -10,6 +10,7 @@
 #include "game/lang/LangDropDown.h"
 #include "game/lang/TextTranslator.h"
 #include "game/money/MoneyScript.h"
+#include "game/run/DebrisPictures.h"
 #include "game/run/RunComponents.h"
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
@@ -41,6 +42,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 void registerGameContent() {
     registerTerrainTextures();
     registerWorkshopArt();
+    registerRunArt();
     registerBiomeTextures();
     static GameSoundBank bank; // each sound is made once and shared
     bank.prepareAll();
