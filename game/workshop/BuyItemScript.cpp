@@ -14,6 +14,12 @@ namespace {
 eng::PreferencesStore& prefs() { return Stores::preferences(); }
 // The drill and the propeller come with one part each.
 bool startsWithOnePart(const std::string& name) { return name == kPartDrill || name == kPartPropeller; }
+// "X3", "LVL.2": built by appending, which keeps GCC's overlap check quiet in optimised builds.
+std::string numbered(std::string_view prefix, int number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
 } // namespace
 
 void BuyItemScript::describe(eng::FieldVisitor& v) {
@@ -93,7 +99,7 @@ void BuyItemScript::showPrice() {
 }
 
 void BuyItemScript::showStock(std::int32_t count) {
-    if (itemAmountText) itemAmountText->text = "X" + std::to_string(count);
+    if (itemAmountText) itemAmountText->text = numbered("X", count);
 }
 
 void BuyItemScript::setMoving(bool moving) {
@@ -113,8 +119,8 @@ void BuyItemScript::onStart() {
         if (imageIcon2Upgrade)
             if (auto* next = listEntry(spritesUpgrades, lvl + 1, owner(), "spritesUpgrades"))
                 imageIcon2Upgrade->sprite = *next;
-        if (text1Upgrade) text1Upgrade->text = "LVL." + std::to_string(lvl + 1);
-        if (text2Upgrade) text2Upgrade->text = "LVL." + std::to_string(lvl + 2);
+        if (text1Upgrade) text1Upgrade->text = numbered("LVL.", lvl + 1);
+        if (text2Upgrade) text2Upgrade->text = numbered("LVL.", lvl + 2);
         if (upgradePriceText)
             if (auto* price = listEntry(pricesUpgrades, lvl, owner(), "pricesUpgrades"))
                 upgradePriceText->text = FormatPrice(*price);
