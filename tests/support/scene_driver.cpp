@@ -179,9 +179,13 @@ void SceneDriver::tap(eng::Vec2 pixel) {
     release(pixel);
 }
 
-void SceneDriver::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
+void SceneDriver::pressAndMove(eng::Vec2 from, eng::Vec2 to, int steps) {
     press(from);
     for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+}
+
+void SceneDriver::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
+    pressAndMove(from, to, steps);
     release(to);
 }
 

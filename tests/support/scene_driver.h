@@ -70,8 +70,16 @@ public:
     void press(eng::Vec2 pixel);
     void moveTo(eng::Vec2 pixel);
     void release(eng::Vec2 pixel);
+    void press(const std::string& target) { press(screenPointOf(target)); }
+    void moveTo(const std::string& target) { moveTo(screenPointOf(target)); }
+    void release(const std::string& target) { release(screenPointOf(target)); }
     void tap(eng::Vec2 pixel); // press, then release on the next frame
     void tap(const std::string& target) { tap(screenPointOf(target)); }
+    // Press at from and move to `to` in `steps` frames, still pressed (a drag in progress).
+    void pressAndMove(eng::Vec2 from, eng::Vec2 to, int steps = 8);
+    void pressAndMove(const std::string& from, const std::string& to, int steps = 8) {
+        pressAndMove(screenPointOf(from), screenPointOf(to), steps);
+    }
     // Press at from, move there in `steps` frames, release at to.
     void drag(eng::Vec2 from, eng::Vec2 to, int steps = 8);
     void drag(const std::string& from, const std::string& to, int steps = 8) {

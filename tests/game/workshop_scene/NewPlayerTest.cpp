@@ -52,8 +52,10 @@ TEST_F(NewPlayer, FreshInstallShowsTheHandOverEmptySlotsAndOneDrillAndPropellerI
 TEST_F(NewPlayer, MountsBuysMergesUpgradesAndFindsEverythingAgainAfterARestart) {
     ASSERT_TRUE(game.loaded());
 
-    // Tutorial step 2: the starting drill onto an ordinary slot.
-    game.drag(kDrillIcon, slot(0));
+    // Tutorial step 2: the starting drill onto an ordinary slot, which shows where it would go.
+    game.pressAndMove(kDrillIcon, slot(0));
+    EXPECT_EQ(mountedPart(game, 0), "PreviewDrill");
+    game.release(slot(0));
     EXPECT_EQ(mountedPart(game, 0), "Drill1");
     EXPECT_EQ(game.text(stock("Drill")), "X0");
     EXPECT_EQ(game.storedInt("ItemAmountDrill", -1), 0);
@@ -63,7 +65,11 @@ TEST_F(NewPlayer, MountsBuysMergesUpgradesAndFindsEverythingAgainAfterARestart) 
     EXPECT_FALSE(game.exists("Drag Image")) << "the drag image is gone after the drop";
 
     // A propeller does not fit an ordinary slot: nothing changes.
-    game.drag(kPropellerIcon, slot(1));
+    game.pressAndMove(kPropellerIcon, slot(1));
+    EXPECT_TRUE(game.exists("Drag Image")) << "the dragged propeller follows the finger";
+    EXPECT_EQ(game.component<game::SlotTool>(slot(1))->toolTest.get(), nullptr) << "no preview on the wrong slot kind";
+    game.release(slot(1));
+    EXPECT_FALSE(game.exists("Drag Image"));
     EXPECT_EQ(mountedPart(game, 1), "");
     EXPECT_EQ(game.text(stock("Propeler")), "X1");
 
