@@ -73,7 +73,12 @@ void SlotTool::onStart() {
         return;
     }
     const int super = prefs().getInt(superToolKey(slotNumber));
-    if (super != 0 && super != 1) return;
+    if (super != 0 && super != 1) {
+        // Neither ordinary nor super: the slot stays empty, and says so in the store.
+        logStoredValueOutOfRange(superToolKey(slotNumber), super, "an empty slot");
+        storeContent();
+        return;
+    }
     if (slotController) {
         if (super == 1)
             slotController->spawnSuperTool(number, visualParent(), *this);

@@ -39,6 +39,7 @@ void SlotToolController::onCreate() {
     slotsTools.clear();
     for (SlotTool* slot : object().getComponentsInChildren<SlotTool>())
         if (slot->enabled() && slot->object().shownInHierarchy()) slotsTools.emplace_back(slot);
+    reportSharedSlotNumbers();
 
     eng::PreferencesStore& prefs = Stores::preferences();
     if (!prefs.hasKey(partLevelKey(kPartDrill)))
@@ -55,6 +56,15 @@ void SlotToolController::onCreate() {
                   "prefabSuperToolsMagnet");
     pickTemplates(kToolPropeller, std::string(kPartPropeller), prefabToolsPropeler, prefabSuperToolsPropeler,
                   "prefabToolsPropeler", "prefabSuperToolsPropeler");
+}
+
+void SlotToolController::reportSharedSlotNumbers() const {
+    for (size_t i = 0; i < slotsTools.size(); ++i)
+        for (size_t j = i + 1; j < slotsTools.size(); ++j)
+            if (slotsTools[i]->slotNumber == slotsTools[j]->slotNumber)
+                eng::logError(owner() + ": " + slotsTools[i]->object().path() + " and " +
+                              slotsTools[j]->object().path() + " share slot number " +
+                              std::to_string(slotsTools[i]->slotNumber) + ", so they share their stored content");
 }
 
 void SlotToolController::pickTemplates(int toolNumber, const std::string& part,

@@ -51,6 +51,9 @@ public:
 
 private:
     std::string owner() const;
+    // Each slot keeps its content under its own number; scene data that gives two
+    // slots one number is reported.
+    void reportSharedSlotNumbers() const;
     // A copy of templates[index] under parent, or null (with an error log when
     // scene data gave no such template).
     eng::SceneObject* spawnFrom(const std::vector<eng::TemplateRef>& templates, int index, const char* listName,

@@ -44,6 +44,17 @@ TEST_F(Slots, AFirstLaunchStartsWithEveryKeyAtZeroAndAnEmptyMachine) {
     EXPECT_EQ(w->controller().slotsTools.size(), static_cast<size_t>(kSlotCount));
 }
 
+TEST_F(Slots, TwoSlotsWithOneNumberAreReported) {
+    start();
+    w->slot(3).slotNumber = 1;
+    eng::LogCapture log;
+    w->controller().onCreate();
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error,
+                             "SlotToolController (/Slots): /Slots/Slot1 and /Slots/Slot3 share slot "
+                             "number 1, so they share their stored content"));
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
+}
+
 TEST_F(Slots, ASlotRestoresItsToolAtTheStoredLevelOfItsKind) {
     prefs().setInt("Drilllevel", 2);
     prefs().setInt("Grinderlevel", 0);
@@ -60,12 +71,14 @@ TEST_F(Slots, ASlotRestoresItsToolAtTheStoredLevelOfItsKind) {
     EXPECT_EQ(slotContent(w->slot(2)), "empty");
 }
 
-TEST_F(Slots, ASuperKeyOtherThanZeroOrOneLeavesTheSlotEmpty) {
+TEST_F(Slots, ASuperKeyOtherThanZeroOrOneLeavesTheSlotEmptyInTheStoreToo) {
     storeMounted(2, kMagnet, false);
     prefs().setInt(game::superToolKey(2), 2);
+    eng::LogCapture log;
     start();
-    EXPECT_FALSE(w->slot(2).hasTool);
-    EXPECT_FALSE(w->slot(2).toolOB);
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "Stored value out of range: SuperTool2 = 2, using an empty slot"));
+    EXPECT_EQ(slotContent(w->slot(2)), "empty");
+    EXPECT_EQ(mountedFromStore(kMagnet), 0);
 }
 
 TEST_F(Slots, AnEditedToolNumberIsReportedOnceAndTheSlotIsEmptyInTheStoreToo) {
