@@ -73,8 +73,11 @@ void DrillRocks::onStart() {
 }
 
 void DrillRocks::onTriggerEnter(const eng::Collision& other) {
-    if (!other.other || !other.other->compareTag("Terrain")) return;
-    if (DestructibleTerrain* entered = other.other->getComponent<DestructibleTerrain>()) {
+    // A terrain piece's entry area may be a collider on a child of the piece.
+    eng::SceneObject* piece = other.other;
+    while (piece && !piece->compareTag("Terrain")) piece = piece->parent();
+    if (!piece) return;
+    if (DestructibleTerrain* entered = piece->getComponent<DestructibleTerrain>()) {
         auto empty = std::find_if(terrain.begin(), terrain.end(), [](const auto& slot) { return !slot; });
         const bool known =
             std::any_of(terrain.begin(), terrain.end(), [&](const auto& slot) { return slot.get() == entered; });

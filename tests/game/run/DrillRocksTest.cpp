@@ -268,6 +268,18 @@ TEST_F(Drill, OnlyTerrainEntriesCountAndTheFirstHandsTheDrillToTheFastDrillingOw
     EXPECT_TRUE(drill().powerUp);
 }
 
+TEST_F(Drill, AnEntryAreaOnAChildOfThePieceEntersThePiece) {
+    game::DestructibleTerrain* piece = run->addTerrain({10.0f, 10.0f}, Ground::Sand);
+    eng::SceneObject* area = run->scene().createObject("Entry Area", &piece->object());
+    run->frame();
+    drill().onTriggerEnter(with(area));
+    EXPECT_EQ(drill().terrain[0].get(), piece);
+    // Its blocks are children too: entering through one of them is the same piece, not a second slot.
+    ASSERT_FALSE(piece->blocks.empty());
+    drill().onTriggerEnter(with(&piece->blocks[0]->object()));
+    EXPECT_FALSE(drill().terrain[1]);
+}
+
 TEST_F(Drill, DebrisOfTheKindComesOnTheSeventhCutAndEverySixthAfter) {
     enterTerrain({-2.0f, 0.0f}, Ground::Silver);
     drill().secondsToDrillSaveRock = 0.001f; // every frame is a ready frame
@@ -324,6 +336,51 @@ TEST_F(Drill, FastDrillingSwitchesTheLookAndBack) {
     drill().isNotSuperDrill();
     EXPECT_FALSE(effect->emitter().isEmitting());
     EXPECT_EQ(sprite->color, eng::Color(0.9f, 0.9f, 0.9f, 1.0f));
+}
+
+} // namespace
+
+namespace {
+
+// The whole chain through the physics world: the machine driven down onto rock,
+// the drill's trigger entering the piece, its solid circle meeting the blocks.
+TEST_F(RunTest, DrivingDownIntoRockCutsAWayThroughAndPaysForEveryCut) {
+    game::DestructibleTerrain* rock = run->addTerrain({-4.0f, -8.0f}, Ground::Rock, 16);
+    run->frame(); // the grid is built on its start
+    const double full = terrainArea(*rock);
+    const int before = balance();
+    run->startDriving(100.0f);
+    run->holdStick({0.0f, -1.0f});
+    run->seconds(0.5f); // down to the surface at y = 0
+    EXPECT_EQ(run->drill->terrain[0].get(), rock);
+    EXPECT_EQ(run->fastDrill->drills.size(), 1u);
+
+    std::vector<int> pays;
+    int last = balance();
+    for (int i = 0; i < 50; ++i) { // one second
+        run->frame();
+        if (balance() != last) pays.push_back(balance() - last);
+        last = balance();
+    }
+    // At most one cut per 0.11 s rock interval; the way down between cuts costs some more.
+    EXPECT_LE(pays.size(), 10u);
+    ASSERT_GE(pays.size(), 4u) << "the drill cuts at its rock cadence while pressed against rock";
+    for (int pay : pays) EXPECT_EQ(pay, 20);
+    EXPECT_TRUE(run->drill->isRock);
+    EXPECT_LT(terrainArea(*rock), full - 2.0);
+    EXPECT_LT(run->machineObject->position().y, 0.0f) << "the machine is in the tunnel it cut";
+    EXPECT_GT(balance() - before, 0);
+    EXPECT_GE(run->countNamed("RunTestDebris1"), 1);
+}
+
+TEST_F(RunTest, WithoutTheDrillCuttingTheRockHoldsTheMachine) {
+    game::DestructibleTerrain* rock = run->addTerrain({-2.0f, -4.0f}, Ground::Rock);
+    run->drill->canDrill = false;
+    run->startDriving(100.0f);
+    run->holdStick({0.0f, -1.0f});
+    run->seconds(2.0f);
+    EXPECT_NEAR(terrainArea(*rock), 16.0, 1e-6);
+    EXPECT_GT(run->machineObject->position().y, 0.5f) << "the drill rests on the surface";
 }
 
 } // namespace
