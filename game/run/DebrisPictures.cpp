@@ -37,14 +37,13 @@ DebrisLook lookOf(DebrisKind kind) {
     return {Color(1.0f), Color(0.0f), false};
 }
 
-// A lump: two overlapping triangles and a round core, slightly different per kind
-// so the chunks do not all look stamped.
+// A lump: a round body whose edge wanders in and out with the angle, turned a
+// little per kind so the chunks do not all look stamped.
 float lumpDistance(Vec2 p, float turn) {
-    const Vec2 q = art::rotated(p, turn);
-    const float a = art::triangleDistance(q, Vec2(-0.78f, -0.55f), Vec2(0.70f, -0.68f), Vec2(0.05f, 0.80f));
-    const float b = art::triangleDistance(q, Vec2(-0.70f, 0.35f), Vec2(0.78f, 0.20f), Vec2(-0.10f, -0.80f));
-    const float core = art::circleDistance(q, Vec2(0.0f), 0.55f);
-    return std::min({a, b, core}) + 0.04f;
+    const float angle = std::atan2(p.y, p.x) + turn;
+    const float edge = 0.66f + 0.10f * std::sin(3.0f * angle + 0.6f) + 0.06f * std::sin(5.0f * angle + 2.1f) +
+        0.03f * std::sin(9.0f * angle);
+    return std::sqrt(p.x * p.x + p.y * p.y) - edge;
 }
 
 } // namespace
@@ -53,10 +52,10 @@ eng::Image makeDebrisImage(DebrisKind kind, int size) {
     const DebrisLook look = lookOf(kind);
     const float turn = 0.35f * static_cast<float>(static_cast<int>(kind));
     art::ShapeCanvas canvas(size);
-    auto lump = [turn](Vec2 p) { return lumpDistance(p * 1.15f, turn); };
+    auto lump = [turn](Vec2 p) { return lumpDistance(p * 1.1f, turn); };
     // Lit from the upper left: brighter toward it, darker toward the lower right.
     canvas.fill(
-        lump, [&](Vec2 p) { return art::shaded(look.body, 0.25f * (p.y - p.x)); }, 0.09f, look.outline);
+        lump, [&](Vec2 p) { return art::shaded(look.body, 0.22f * (p.y - p.x)); }, 0.09f, look.outline);
     if (look.glint) {
         canvas.fill([](Vec2 p) { return art::ellipseDistance(p, Vec2(-0.22f, 0.22f), Vec2(0.22f, 0.08f), 0.7f); },
                     Color(1.0f, 1.0f, 0.95f, 0.9f));
