@@ -143,6 +143,22 @@ TEST_F(Drill, CutsComeAtTheCooldownOfTheKindInContact) {
     EXPECT_EQ(framesToNextPay(), 3); // sand resets to 0.05 s
 }
 
+TEST_F(Drill, HalvedIntervalsFromFastDrillingTakeEffectFromTheNextCut) {
+    enterTerrain({-2.0f, -2.0f}, Ground::Rock);
+    driving(true);
+    touch("BlockRock");
+    framesToNextPay();
+    EXPECT_EQ(framesToNextPay(), 6);
+    drill().secondsToDrillSaveRock *= 0.5f; // 0.055 s, as the fast-drilling owner sets it
+    drill().secondsToDrillSaveSand *= 0.5f;
+    EXPECT_EQ(framesToNextPay(), 6) << "the cooldown running now keeps its length";
+    EXPECT_EQ(framesToNextPay(), 3);
+    drill().secondsToDrillSaveRock *= 2.0f;
+    drill().secondsToDrillSaveSand *= 2.0f;
+    framesToNextPay();
+    EXPECT_EQ(framesToNextPay(), 6);
+}
+
 TEST_F(Drill, ARockContactWaitsForTheRockCooldownEvenWhenSandsHasRunOut) {
     enterTerrain({-2.0f, -2.0f}, Ground::Rock);
     drill().secondsToDrillAgainRock = 0.5f;
