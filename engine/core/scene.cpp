@@ -194,6 +194,12 @@ void Scene::runPendingStarts() {
     startQueue_.clear();
 }
 
+// The test of Component::isActiveAndEnabled, started as well, inline for the
+// loops that ask it of every component every step and frame.
+bool Scene::runsEveryStep(const Component* c) {
+    return c && c->started_ && c->enabled_ && c->created_ && !c->destroyRequested_ && c->object_->shownInHierarchy_;
+}
+
 void Scene::runPhysicsStep() {
     time_.inPhysicsStep = true;
     float frameDelta = time_.step;
@@ -202,7 +208,7 @@ void Scene::runPhysicsStep() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
+        if (runsEveryStep(c)) c->onPhysicsStep();
     }
     for (auto& s : systems_) s->physicsStep(*this, time_.physicsStep);
     ++physicsSteps_;
@@ -242,7 +248,7 @@ void Scene::runFrame(float realDeltaSeconds) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onFrame();
+        if (runsEveryStep(c)) c->onFrame();
     }
 
     runSequences();

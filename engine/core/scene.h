@@ -107,6 +107,7 @@ private:
     void detachDoomedTops(const std::vector<Ref<SceneObject>>& doomed, std::vector<SceneObject*>& tops);
     void destroyComponentNow(Component* c);
     void compactAfterDestruction();
+    static bool runsEveryStep(const Component* c);
     void runPhysicsStep();
     void runSequences();
 
