@@ -1,5 +1,5 @@
 // Costs of the scene's object bookkeeping: unloading a whole level of scene
-// objects at a scene load.
+// objects at a scene load, and a frame of that level standing still.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/log.h"
@@ -60,5 +60,20 @@ void BM_SceneUnload(benchmark::State& state) {
     eng::setLogToStderr(true);
 }
 BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond);
+
+// One frame with one physics step of the same level while nothing moves: what
+// the scene and the physics system spend finding what is shown and what moved.
+void BM_LevelFrameAtRest(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    eng::Scene scene;
+    auto* physics = scene.addSystem<eng::PhysicsSystem>();
+    scene.setSceneBuilder(buildLevel);
+    scene.loadNow(0);
+    scene.runFrame(0.02f);
+    for (auto _ : state) scene.runFrame(0.02f);
+    state.counters["staticBodies"] = static_cast<double>(physics->world().bodyCount());
+    eng::setLogToStderr(true);
+}
+BENCHMARK(BM_LevelFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 } // namespace
