@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/run/AnimatorSlider.h"
+#include "game/run/DebrisToss.h"
 #include "game/run/DrillRocks.h"
 #include "game/run/MachineMovement.h"
 #include "game/run/PropelerScript.h"
@@ -15,6 +16,7 @@ void registerRunComponents(eng::ComponentRegistry& registry) {
     registry.add<AnimatorSlider>("AnimatorSlider");
     registry.add<DrillRocks>("DrillRocks");
     registry.add<ValueOreOB>("ValueOreOB");
+    registry.add<DebrisToss>("DebrisToss");
 }
 
 } // namespace game
