@@ -17,7 +17,6 @@
 #include "game/util/ResetLevel.h"
 #include "game/workshop/WorkshopComponents.h"
 #include "game/workshop_art/WorkshopArt.h"
-#include "game/world/BiomeTextures.h"
 #include "game/world/WorldComponents.h"
 
 namespace game {
@@ -43,7 +42,7 @@ void registerGameContent() {
     registerTerrainTextures();
     registerWorkshopArt();
     registerRunArt();
-    registerBiomeTextures();
+    registerWorldPictures();
     static GameSoundBank bank; // each sound is made once and shared
     bank.prepareAll();
     for (const GameSoundEntry& entry : gameSoundList()) {

@@ -190,8 +190,8 @@ bool GenerateTerrain::tryStageBarrier(bool flag, std::int32_t stage, std::int32_
     if (!flag) return false;
     std::int32_t stored = storedStage();
     bool enteredThisRun = stage > 0 && begunIn != stored;
-    std::int32_t margin = enteredThisRun ? 10 : 30;
-    if (!depthReaches(depthNow(), depthOf(stage + 1) - margin)) return false;
+    std::int64_t margin = enteredThisRun ? 10 : 30;
+    if (!depthReaches(depthNow(), std::int64_t{depthOf(stage + 1)} - margin)) return false;
     placeBarrier(templateAt(barrierPrefab, "barrierPrefab", stage));
     if (stage == kStageCount - 1) {
         numberMoment = drawRandomStage(stored);
@@ -206,8 +206,8 @@ bool GenerateTerrain::tryStageBarrier(bool flag, std::int32_t stage, std::int32_
 
 void GenerateTerrain::tryToChangeTerrain() {
     if (randomMode()) {
-        std::int32_t n = Stores::saveFile().load<std::int32_t>(kNumberNewSavePlaceKey, 0);
-        std::int32_t threshold = generateNowRandom ? n - 30 : numberToChangeRandom + n - 30;
+        std::int64_t n = Stores::saveFile().load<std::int32_t>(kNumberNewSavePlaceKey, 0);
+        std::int64_t threshold = generateNowRandom ? n - 30 : numberToChangeRandom + n - 30;
         if (depthReaches(depthNow(), threshold)) {
             eng::logDebug(std::to_string(30 - n));
             std::int32_t stage = storedStage();
@@ -227,8 +227,8 @@ void GenerateTerrain::tryToChangeTerrain() {
 
 void GenerateTerrain::newTerrain() {
     if (randomMode()) {
-        std::int32_t n = Stores::saveFile().load<std::int32_t>(kNumberNewSavePlaceKey, 0);
-        Stores::saveFile().save<std::int32_t>(kNumberNewSavePlaceKey, n + numberToChangeRandom);
+        std::int64_t n = Stores::saveFile().load<std::int32_t>(kNumberNewSavePlaceKey, 0);
+        Stores::saveFile().save<std::int32_t>(kNumberNewSavePlaceKey, clampToStored(n + numberToChangeRandom));
         Stores::preferences().setInt(kLevelStageKey, numberMoment);
     } else if (gramado) {
         gramado = false, gelo = true;

@@ -8,8 +8,12 @@ namespace game {
 inline constexpr std::int32_t kStageCount = 5; // grass, ice, beach, volcanic, extra-terrestrial
 
 // depth >= threshold, written the way the stage tests compare: the float depth
-// against an integer threshold as -depth <= -threshold.
-bool depthReaches(float depth, std::int32_t threshold);
+// against an integer threshold as -depth <= -threshold. Thresholds are sums of
+// stored numbers, so they are formed in 64 bits and never overflow.
+bool depthReaches(float depth, std::int64_t threshold);
+
+// A sum of stored numbers brought back into the range a stored integer can hold.
+std::int32_t clampToStored(std::int64_t value);
 
 // The stage after a random-mode stage or the last biome, from a draw in 0..4:
 // never the current stage itself (a draw of it falls to the stage before, or to

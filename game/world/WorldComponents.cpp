@@ -1,9 +1,11 @@
 #include "game/world/WorldComponents.h"
 
 #include "engine/core/component_registry.h"
+#include "game/world/BiomeTextures.h"
 #include "game/world/GenerateDiamonds.h"
 #include "game/world/GenerateTerrain.h"
 #include "game/world/GenerateTerrainTrigger.h"
+#include "game/world/PickupPictures.h"
 
 namespace game {
 
@@ -11,6 +13,11 @@ void registerWorldComponents(eng::ComponentRegistry& registry) {
     registry.add<GenerateTerrain>("GenerateTerrain");
     registry.add<GenerateTerrainTrigger>("GenerateTerrainTrigger");
     registry.add<GenerateDiamonds>("GenerateDiamonds");
+}
+
+void registerWorldPictures() {
+    registerBiomeTextures();
+    registerPickupPictures();
 }
 
 } // namespace game

@@ -1,0 +1,225 @@
+// The world as the game ships it: the real segment, barrier, background and
+// pickup templates from data/, chained by the generator under a probe that
+// falls like the machine through every generation trigger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/assets.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_template.h"
+#include "engine/physics_scene/physics_system.h"
+#include "engine/physics_scene/rigid_body_2d.h"
+#include "engine/render_scene/render_assets.h"
+#include "engine/render_scene/sprite_renderer.h"
+#include "game/run/RunComponents.h"
+#include "game/save/PersistedKeys.h"
+#include "game/save/Stores.h"
+#include "game/terrain/AwakeCircleClipper.h"
+#include "game/terrain/TerrainComponents.h"
+#include "game/terrain/TerrainTextures.h"
+#include "game/world/GenerateDiamonds.h"
+#include "game/world/GenerateTerrain.h"
+#include "game/world/WorldComponents.h"
+
+using namespace game;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+const char* const kBiomes[] = {"Grass", "Ice", "Beach", "Volcanic", "Alien"};
+
+// Depth as the depth meter measures it: the stage's start plus 2.1 minus the height.
+class ProbeDepth : public eng::Component, public TerrainDepthSource {
+public:
+    eng::Ref<eng::SceneObject> machine;
+    std::int32_t plusDepth = 0;
+    void setPlusDepth(std::int32_t metres) override { plusDepth = metres; }
+    float currentDepth() const override {
+        float d = machine->position().y - static_cast<float>(plusDepth) - 2.1f;
+        return d > 0.0f ? 0.0f : -d;
+    }
+};
+
+void loadWorldContent() {
+    static bool loaded = [] {
+        auto& registry = eng::ComponentRegistry::instance();
+        eng::registerPhysicsComponents(registry);
+        eng::registerRenderComponents(registry);
+        registerTerrainComponents(registry);
+        registerRunComponents(registry);
+        registerWorldComponents(registry);
+        eng::registerRenderAssets(DRILL_DATA_DIR);
+        registerTerrainTextures();
+        registerWorldPictures();
+        std::string error;
+        for (const char* file : {"/assets/terrain.json", "/assets/world.json"})
+            EXPECT_TRUE(eng::Assets::instance().addDefinitionFile(std::string(DRILL_DATA_DIR) + file, error)) << error;
+        std::vector<eng::LoadError> errors;
+        eng::TemplateLibrary::instance().loadFolder(std::string(DRILL_DATA_DIR) + "/templates", errors);
+        EXPECT_TRUE(errors.empty());
+        return true;
+    }();
+    (void)loaded;
+}
+
+eng::TemplateRef shipped(const std::string& name) {
+    eng::TemplateRef ref;
+    ref.name = name;
+    ref.templ = eng::TemplateLibrary::instance().find(name);
+    EXPECT_NE(ref.templ, nullptr) << name;
+    return ref;
+}
+
+class World : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loadWorldContent();
+        Stores::openInMemory();
+        eng::rng().seed(4242);
+        scene.addSystem<eng::PhysicsSystem>();
+        machine = scene.createObject("Machine");
+        machine->setTag("Player");
+        machine->setPosition(Vec3(0.0f, 1.95f, 0.0f));
+        body = machine->addComponent<eng::RigidBody2D>();
+        body->gravityScale = 0.0f;
+        auto* probe = machine->addComponent<eng::CircleCollider2D>();
+        probe->isTrigger = true; // falls through the ground, but meets every trigger
+        probe->radius = 0.4f;
+        probe->rebuild();
+        meter = scene.createObject("Depth")->addComponent<ProbeDepth>();
+        meter->machine = machine;
+        eng::SceneObject* controller = scene.createObject("GameController");
+        controller->setTag("GameController");
+        gen = controller->addComponent<GenerateTerrain>();
+        for (const char* b : kBiomes) {
+            gen->terrainPrefab.push_back(shipped(std::string("Segment") + b));
+            gen->terrainPrefabRandom.push_back(shipped(std::string("Segment") + b));
+            gen->barrierPrefab.push_back(shipped(std::string("Barrier") + b));
+            gen->barrierPrefabRandom.push_back(shipped(std::string("Barrier") + b));
+            gen->backgroundPrefab.push_back(shipped(std::string("Background") + b));
+        }
+        gen->depthChangeTerrain = {0, 100, 220, 360, 520, 700};
+        gen->numberToChangeRandom = 150;
+        gen->setDepthScript(meter);
+    }
+    void TearDown() override { Stores::close(); }
+
+    void frame() {
+        body->setVelocity(Vec2(0.0f, -5.0f));
+        scene.runFrame(1.0f / 60.0f);
+    }
+    std::vector<eng::SceneObject*> rootsNamed(std::string_view prefix) const {
+        std::vector<eng::SceneObject*> out;
+        for (eng::SceneObject* o : scene.roots())
+            if (o->name().starts_with(prefix) && !o->isBeingDestroyed()) out.push_back(o);
+        return out;
+    }
+
+    eng::Scene scene;
+    eng::SceneObject* machine = nullptr;
+    eng::RigidBody2D* body = nullptr;
+    ProbeDepth* meter = nullptr;
+    GenerateTerrain* gen = nullptr;
+};
+
+TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
+    frame();
+    ASSERT_EQ(rootsNamed("SegmentGrass").size(), 2u);
+    size_t most = 0;
+    int pickups = 0;
+    std::set<const eng::SceneObject*> seen;
+    float barrierDepth = -1.0f;
+    for (int i = 0; i < 60 * 40 && meter->currentDepth() < 140.0f; ++i) {
+        frame();
+        size_t present = rootsNamed("Segment").size() + rootsNamed("Barrier").size();
+        most = std::max(most, present);
+        for (eng::SceneObject* s : rootsNamed("Segment"))
+            if (seen.insert(s).second) {
+                ASSERT_EQ(s->getComponent<DestructibleTerrain>()->blocks.size(), 18u * 22u);
+            }
+        for (eng::SceneObject* s : rootsNamed("Segment"))
+            for (eng::SceneObject* c : s->children())
+                if (c->compareTag("Collectable") && seen.insert(c).second) ++pickups;
+        if (barrierDepth < 0.0f && !rootsNamed("BarrierGrass").empty()) barrierDepth = meter->currentDepth();
+    }
+    ASSERT_GE(meter->currentDepth(), 140.0f) << "the probe fell at 5 m/s";
+    EXPECT_LE(most, 4u) << "never more than four pieces present";
+    EXPECT_GT(seen.size(), 6u) << "segments were appended as the probe fell";
+    EXPECT_GT(pickups, 0) << "pickups were placed in new segments";
+    // The barrier came at the first trigger within 30 m of the ice biome (at 100 m).
+    EXPECT_TRUE(gen->canGenerateBarrier);
+    EXPECT_GE(barrierDepth, 70.0f);
+    EXPECT_LT(barrierDepth, 70.0f + 11.0f);
+    ASSERT_FALSE(gen->terrainGO.empty());
+    eng::SceneObject* barrier = gen->terrainGO.back().get();
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_EQ(barrier->name(), "BarrierGrass");
+    // Nothing below it but the ice biome's background piece, 22 m down.
+    for (eng::SceneObject* s : rootsNamed("Segment")) EXPECT_GT(s->position().y, barrier->position().y);
+    ASSERT_EQ(rootsNamed("BackgroundIce").size(), 1u);
+    EXPECT_FLOAT_EQ(rootsNamed("BackgroundIce")[0]->position().y, barrier->position().y - 22.0f);
+    EXPECT_EQ(Stores::preferences().getInt(kLevelStageKey, -1), 0) << "the stage advances only when cleared";
+}
+
+TEST_F(World, ClearingTheBarrierContinuesInTheIceBiome) {
+    for (int i = 0; i < 60 * 40 && !gen->canGenerateBarrier; ++i) frame();
+    ASSERT_TRUE(gen->canGenerateBarrier);
+    gen->newTerrain();
+    gen->generateNewTerrainFromBarrier();
+    gen->generateNewTerrainFromBarrier();
+    for (int i = 0; i < 60 * 8; ++i) frame();
+    EXPECT_EQ(Stores::preferences().getInt(kLevelStageKey, -1), 1);
+    EXPECT_FALSE(rootsNamed("SegmentIce").empty());
+    EXPECT_TRUE(rootsNamed("SegmentGrass").empty()) << "the grass segments scrolled away";
+}
+
+TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
+    std::set<std::string> groundSeen, wallSeen;
+    for (const char* b : kBiomes) {
+        SCOPED_TRACE(b);
+        eng::SceneObject* s = scene.spawn(*shipped(std::string("Segment") + b), nullptr, Vec3(0.0f));
+        scene.runPendingStarts();
+        auto* terrain = s->getComponent<DestructibleTerrain>();
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_EQ(s->tag(), "Terrain");
+        for (const auto* list :
+             {&terrain->SandMaterial, &terrain->RockMaterial, &terrain->SilverMaterial, &terrain->GoldMaterial}) {
+            ASSERT_FALSE(list->empty());
+            for (const auto& m : *list) {
+                EXPECT_TRUE(m) << m.name;
+                EXPECT_TRUE(groundSeen.insert(m.name).second) << m.name << " is shared with another biome";
+            }
+        }
+        // No cut can leave a ring with a hole inside one block: every cutting
+        // circle is wider than a block.
+        auto* placer = s->getComponent<GenerateDiamonds>();
+        ASSERT_NE(placer, nullptr);
+        for (const eng::TemplateRef* pickup : {&placer->prefabDiamond, &placer->prefabGas, &placer->prefabDrillFast}) {
+            ASSERT_TRUE(*pickup);
+            eng::SceneObject* p = scene.spawn(**pickup, nullptr, Vec3(100.0f));
+            auto* pocket = p->getComponentInChildren<AwakeCircleClipper>();
+            ASSERT_NE(pocket, nullptr) << pickup->name;
+            EXPECT_GT(pocket->diameter, terrain->blockSize);
+            EXPECT_EQ(p->tag(), "Collectable");
+            scene.destroy(p);
+        }
+        EXPECT_FLOAT_EQ(terrain->width, 9.0f);
+        EXPECT_FLOAT_EQ(terrain->height, 11.0f) << "segments are laid 11 m apart";
+        eng::SceneObject* wall = s->findChild("Cave Wall");
+        ASSERT_NE(wall, nullptr);
+        auto* sprite = wall->getComponent<eng::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(wallSeen.insert(sprite->sprite.name).second);
+        scene.destroy(s);
+        scene.flushDestroyed();
+    }
+}
+
+} // namespace
