@@ -44,16 +44,14 @@ public:
     template <class Distance, class Shade>
     void fill(Distance distance, Shade shade, float outline = 0.0f, Color outlineColor = Color(0.0f)) {
         float px = pixelSize();
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
-                Vec2 p = pointAt(x, y);
-                float d = distance(p);
-                if (d > outline + px) continue;
-                float outer = std::clamp(0.5f - (d - outline) / px, 0.0f, 1.0f);
-                float inner = std::clamp(0.5f - d / px, 0.0f, 1.0f);
-                Color c = outline > 0.0f ? mix(outlineColor, shade(p), inner) : shade(p);
-                blend(x, y, c, outline > 0.0f ? outer : inner);
-            }
+        forPixelsNear(distance, outline + px, [&](int x, int y, Vec2 p) {
+            float d = distance(p);
+            if (d > outline + px) return;
+            float outer = std::clamp(0.5f - (d - outline) / px, 0.0f, 1.0f);
+            float inner = std::clamp(0.5f - d / px, 0.0f, 1.0f);
+            Color c = outline > 0.0f ? mix(outlineColor, shade(p), inner) : shade(p);
+            blend(x, y, c, outline > 0.0f ? outer : inner);
+        });
     }
     template <class Distance>
     void fill(Distance distance, Color color, float outline = 0.0f, Color outlineColor = Color(0.0f)) {
@@ -64,19 +62,37 @@ public:
     // A soft halo fading out over `radius` picture units around the shape.
     template <class Distance>
     void glow(Distance distance, Color color, float radius) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
-                float d = distance(pointAt(x, y));
-                if (d >= radius) continue;
-                float t = d <= 0.0f ? 1.0f : 1.0f - d / radius;
-                blend(x, y, color, t * t);
-            }
+        forPixelsNear(distance, radius, [&](int x, int y, Vec2 p) {
+            float d = distance(p);
+            if (d >= radius) return;
+            float t = d <= 0.0f ? 1.0f : 1.0f - d / radius;
+            blend(x, y, color, t * t);
+        });
     }
 
     const eng::Image& image() const { return image_; }
     eng::Image take() { return std::move(image_); }
 
 private:
+    // Visits the pixels that may lie within `reach` of the shape. The picture is
+    // walked in tiles; a tile whose centre is farther from the shape than its own
+    // half diagonal plus the reach (with some slack for distances that are
+    // estimates) is skipped whole: most shapes cover a small part of the picture.
+    template <class Distance, class Visit>
+    void forPixelsNear(Distance distance, float reach, Visit visit) {
+        constexpr int kTile = 8;
+        float px = pixelSize();
+        float tileReach = reach + 1.5f * static_cast<float>(kTile) * px * 0.7072f;
+        for (int ty = 0; ty < size_; ty += kTile)
+            for (int tx = 0; tx < size_; tx += kTile) {
+                int xEnd = std::min(tx + kTile, size_), yEnd = std::min(ty + kTile, size_);
+                Vec2 centre = (pointAt(tx, ty) + pointAt(xEnd - 1, yEnd - 1)) * 0.5f;
+                if (distance(centre) > tileReach) continue;
+                for (int y = ty; y < yEnd; ++y)
+                    for (int x = tx; x < xEnd; ++x) visit(x, y, pointAt(x, y));
+            }
+    }
+
     void blend(int x, int y, Color c, float coverage);
 
     eng::Image image_;

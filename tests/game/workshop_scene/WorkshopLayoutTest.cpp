@@ -76,7 +76,11 @@ TEST_P(WorkshopAtSize, EveryControlIsOnScreenWithoutOverlapAndTheMachineIsInTheO
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, WorkshopAtSize,
                          ::testing::Values(eng::Vec2(540, 960), eng::Vec2(1280, 720), eng::Vec2(1080, 2400),
-                                           eng::Vec2(768, 1024)));
+                                           eng::Vec2(768, 1024)),
+                         [](const ::testing::TestParamInfo<eng::Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                 std::to_string(static_cast<int>(info.param.y));
+                         });
 
 drive::DriverOptions startingFrom(std::function<void(eng::PreferencesStore&)> saved) {
     drive::DriverOptions options;
