@@ -61,6 +61,32 @@ void BM_SceneUnload(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond);
 
+// The end of a frame in which every fifth block of the level was destroyed
+// (960 blocks spread over every row): the rest of the level stays.
+void BM_SceneDestroyScattered(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    eng::Scene scene;
+    scene.addSystem<eng::PhysicsSystem>();
+    scene.setSceneBuilder(buildLevel);
+    size_t destroyed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.loadNow(0);
+        benchmark::DoNotOptimize(scene.findComponents<LevelPiece>().size());
+        scene.runFrame(1.0f / 60.0f);
+        size_t before = scene.objectCount();
+        for (eng::SceneObject* root : scene.roots())
+            for (eng::SceneObject* row : root->children())
+                for (size_t b = 0; b < row->children().size(); b += 5) scene.destroy(row->children()[b]);
+        state.ResumeTiming();
+        scene.flushDestroyed();
+        destroyed = before - scene.objectCount();
+    }
+    state.counters["destroyed"] = static_cast<double>(destroyed);
+    eng::setLogToStderr(true);
+}
+BENCHMARK(BM_SceneDestroyScattered)->Unit(benchmark::kMicrosecond);
+
 // One frame with one physics step of the same level while nothing moves: what
 // the scene and the physics system spend finding what is shown and what moved.
 void BM_LevelFrameAtRest(benchmark::State& state) {
