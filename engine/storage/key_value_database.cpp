@@ -1,6 +1,7 @@
 #include "engine/storage/key_value_database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -226,6 +227,13 @@ Inspection inspect(const std::filesystem::path& file, std::string_view table) {
     }
     inspection.problem = checkIntegrity(db.get());
     if (inspection.problem) return inspection;
+    // A header whose write version this SQLite does not know opens and reads, but makes
+    // the file read-only: every write would fail, on every start. That is the file's
+    // doing when the system lets us write it; a write-protected file is left alone.
+    if (sqlite3_db_readonly(db.get(), "main") == 1 && ::access(file.c_str(), W_OK) == 0) {
+        inspection.problem = OpenProblem{OpenProblem::Kind::Unreadable, "its header allows no writing"};
+        return inspection;
+    }
     return checkSchema(db.get(), table);
 }
 

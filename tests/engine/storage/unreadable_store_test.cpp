@@ -154,6 +154,16 @@ std::vector<DamageCase> damageCases() {
              writeBytes(file, bytes);
          },
          "unsupported file format"},
+        {"WriteVersionPastTwo",
+         [](const std::filesystem::path& file) {
+             writePopulatedPreferences(file);
+             // The header's write version (byte 18) past the two SQLite knows: the file
+             // reads as usual, but SQLite refuses every write to it.
+             Bytes bytes = readBytes(file);
+             bytes[18] = static_cast<char>(130);
+             writeBytes(file, bytes);
+         },
+         "allows no writing"},
     };
 }
 
