@@ -105,8 +105,6 @@ protected:
             gen->barrierPrefabRandom.push_back(shipped(std::string("Barrier") + b));
             gen->backgroundPrefab.push_back(shipped(std::string("Background") + b));
         }
-        gen->depthChangeTerrain = {0, 100, 220, 360, 520, 700};
-        gen->numberToChangeRandom = 150;
         gen->setDepthScript(meter);
     }
     void TearDown() override { Stores::close(); }
@@ -136,7 +134,9 @@ TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
     int pickups = 0;
     std::set<const eng::SceneObject*> seen;
     float barrierDepth = -1.0f;
-    for (int i = 0; i < 60 * 40 && meter->currentDepth() < 140.0f; ++i) {
+    const float firstBarrier = static_cast<float>(gen->depthChangeTerrain[1] - 30);
+    const float past = firstBarrier + 70.0f;
+    for (int i = 0; i < 60 * 60 && meter->currentDepth() < past; ++i) {
         frame();
         size_t present = rootsNamed("Segment").size() + rootsNamed("Barrier").size();
         most = std::max(most, present);
@@ -149,14 +149,14 @@ TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
                 if (c->compareTag("Collectable") && seen.insert(c).second) ++pickups;
         if (barrierDepth < 0.0f && !rootsNamed("BarrierGrass").empty()) barrierDepth = meter->currentDepth();
     }
-    ASSERT_GE(meter->currentDepth(), 140.0f) << "the probe fell at 5 m/s";
+    ASSERT_GE(meter->currentDepth(), past) << "the probe fell at 5 m/s";
     EXPECT_LE(most, 4u) << "never more than four pieces present";
     EXPECT_GT(seen.size(), 6u) << "segments were appended as the probe fell";
     EXPECT_GT(pickups, 0) << "pickups were placed in new segments";
-    // The barrier came at the first trigger within 30 m of the ice biome (at 100 m).
+    // The barrier came at the first trigger within 30 m of the ice biome.
     EXPECT_TRUE(gen->canGenerateBarrier);
-    EXPECT_GE(barrierDepth, 70.0f);
-    EXPECT_LT(barrierDepth, 70.0f + 11.0f);
+    EXPECT_GE(barrierDepth, firstBarrier);
+    EXPECT_LT(barrierDepth, firstBarrier + 11.0f) << "segments, and so triggers, are 11 m apart";
     ASSERT_FALSE(gen->terrainGO.empty());
     eng::SceneObject* barrier = gen->terrainGO.back().get();
     ASSERT_NE(barrier, nullptr);
@@ -214,7 +214,7 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         EXPECT_FLOAT_EQ(terrain->height, 11.0f) << "segments are laid 11 m apart";
         eng::SceneObject* wall = s->findChild("Cave Wall");
         ASSERT_NE(wall, nullptr);
-        auto* sprite = wall->getComponent<eng::SpriteRenderer>();
+        auto* sprite = wall->getComponentInChildren<eng::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_TRUE(wallSeen.insert(sprite->sprite.name).second);
         scene.destroy(s);
