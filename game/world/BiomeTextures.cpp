@@ -140,7 +140,7 @@ eng::Image makeCaveWallImage(Biome biome, int size) {
         {Color(0.22f, 0.14f, 0.08f, 1), Color(0.36f, 0.24f, 0.14f, 1), 131}, // grass: brown earth
         {Color(0.16f, 0.28f, 0.44f, 1), Color(0.3f, 0.46f, 0.64f, 1), 132}, // ice: deep blue
         {Color(0.5f, 0.38f, 0.22f, 1), Color(0.66f, 0.52f, 0.32f, 1), 133}, // beach: wet sand
-        {Color(0.16f, 0.04f, 0.03f, 1), Color(0.36f, 0.1f, 0.05f, 1), 134}, // volcanic: glowing red
+        {Color(0.3f, 0.05f, 0.03f, 1), Color(0.58f, 0.13f, 0.05f, 1), 134}, // volcanic: glowing red
         {Color(0.1f, 0.04f, 0.18f, 1), Color(0.22f, 0.1f, 0.34f, 1), 135}, // alien: violet night
     }};
     const Shades& s = kShades[static_cast<size_t>(biome)];
