@@ -130,6 +130,9 @@ protected:
 TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
     frame();
     ASSERT_EQ(rootsNamed("SegmentGrass").size(), 2u);
+    // The ground's surface lies just under the machine's lowest slots in the workshop.
+    auto* top = gen->terrainGO.front()->getComponentInChildren<DestructibleTerrain>();
+    EXPECT_FLOAT_EQ(top->object().position().y + top->height, 0.0f);
     size_t most = 0;
     int pickups = 0;
     std::set<const eng::SceneObject*> seen;
@@ -142,10 +145,10 @@ TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
         most = std::max(most, present);
         for (eng::SceneObject* s : rootsNamed("Segment"))
             if (seen.insert(s).second) {
-                ASSERT_EQ(s->getComponent<DestructibleTerrain>()->blocks.size(), 18u * 22u);
+                ASSERT_EQ(s->getComponentInChildren<DestructibleTerrain>()->blocks.size(), 18u * 22u);
             }
         for (eng::SceneObject* s : rootsNamed("Segment"))
-            for (eng::SceneObject* c : s->children())
+            for (eng::SceneObject* c : s->getComponentInChildren<DestructibleTerrain>()->object().children())
                 if (c->compareTag("Collectable") && seen.insert(c).second) ++pickups;
         if (barrierDepth < 0.0f && !rootsNamed("BarrierGrass").empty()) barrierDepth = meter->currentDepth();
     }
@@ -186,9 +189,9 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         SCOPED_TRACE(b);
         eng::SceneObject* s = scene.spawn(*shipped(std::string("Segment") + b), nullptr, Vec3(0.0f));
         scene.runPendingStarts();
-        auto* terrain = s->getComponent<DestructibleTerrain>();
+        auto* terrain = s->getComponentInChildren<DestructibleTerrain>();
         ASSERT_NE(terrain, nullptr);
-        EXPECT_EQ(s->tag(), "Terrain");
+        EXPECT_EQ(terrain->object().tag(), "Terrain");
         for (const auto* list :
              {&terrain->SandMaterial, &terrain->RockMaterial, &terrain->SilverMaterial, &terrain->GoldMaterial}) {
             ASSERT_FALSE(list->empty());
@@ -199,7 +202,7 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         }
         // No cut can leave a ring with a hole inside one block: every cutting
         // circle is wider than a block.
-        auto* placer = s->getComponent<GenerateDiamonds>();
+        auto* placer = s->getComponentInChildren<GenerateDiamonds>();
         ASSERT_NE(placer, nullptr);
         for (const eng::TemplateRef* pickup : {&placer->prefabDiamond, &placer->prefabGas, &placer->prefabDrillFast}) {
             ASSERT_TRUE(*pickup);
@@ -212,7 +215,7 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         }
         EXPECT_FLOAT_EQ(terrain->width, 9.0f);
         EXPECT_FLOAT_EQ(terrain->height, 11.0f) << "segments are laid 11 m apart";
-        eng::SceneObject* wall = s->findChild("Cave Wall");
+        eng::SceneObject* wall = terrain->object().findChild("Cave Wall");
         ASSERT_NE(wall, nullptr);
         auto* sprite = wall->getComponentInChildren<eng::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
