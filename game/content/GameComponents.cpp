@@ -12,6 +12,7 @@
 #include "game/money/MoneyScript.h"
 #include "game/run/DebrisPictures.h"
 #include "game/run/RunComponents.h"
+#include "game/run_flow/RunFlowComponents.h"
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
 #include "game/util/ResetLevel.h"
@@ -26,6 +27,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerWorkshopComponents(registry);
     registerRunComponents(registry);
     registerWorldComponents(registry);
+    registerRunFlowComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");
