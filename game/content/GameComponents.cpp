@@ -6,6 +6,7 @@
 #include "game/audio/ButtonSoundScript.h"
 #include "game/audio/GameSoundBank.h"
 #include "game/audio/GameVolume.h"
+#include "game/collect/CollectComponents.h"
 #include "game/lang/GameMultiLang.h"
 #include "game/lang/LangDropDown.h"
 #include "game/lang/TextTranslator.h"
@@ -26,6 +27,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerTerrainComponents(registry);
     registerWorkshopComponents(registry);
     registerRunComponents(registry);
+    registerCollectComponents(registry);
     registerWorldComponents(registry);
     registerRunFlowComponents(registry);
     registry.add<AudioManager>("AudioManager");
