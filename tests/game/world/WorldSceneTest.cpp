@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/assets.h"
@@ -223,6 +226,44 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         scene.destroy(s);
         scene.flushDestroyed();
     }
+}
+
+// A cut wholly inside one block would leave a ring with a hole, which the block
+// mesh cannot show: every circle that cuts the shipped ground, whichever
+// template carries it, is wider than the ground's blocks.
+TEST(ShippedData, EveryCuttingCircleIsWiderThanTheBlocksItCuts) {
+    float widestBlock = 0.0f, narrowestCircle = 1e9f;
+    std::string narrowestWhere;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& file) {
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            std::string type = c.value("type", "");
+            float diameter = -1.0f;
+            if (type == "DrillRocks") diameter = 2.0f * c.value("radius", 1.2f);
+            if (type == "AwakeCircleClipper" || type == "RuntimeCircleClipper") diameter = c.value("diameter", 1.2f);
+            if (type == "DestructibleTerrain") widestBlock = std::max(widestBlock, c.value("blockSize", 1.0f));
+            if (diameter >= 0.0f && diameter < narrowestCircle) narrowestCircle = diameter, narrowestWhere = file;
+        }
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, file);
+    };
+    int segments = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(DRILL_DATA_DIR) + "/templates")) {
+        std::string name = entry.path().filename().string();
+        std::ifstream in(entry.path());
+        nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(data.is_discarded()) << name;
+        if (name.starts_with("Segment")) {
+            ++segments;
+            walk(data, name);
+        } else if (!name.starts_with("Sandbox")) {
+            float before = widestBlock;
+            walk(data, name);
+            widestBlock = before; // only the run's ground counts
+        }
+    }
+    EXPECT_EQ(segments, 5);
+    EXPECT_GT(widestBlock, 0.0f);
+    EXPECT_LT(widestBlock, narrowestCircle) << "narrowest circle in " << narrowestWhere;
 }
 
 } // namespace
