@@ -1,6 +1,6 @@
 // The renderer's lifetime: building its programs, buffers and standard textures
-// on the device, choosing the multisampling, tearing it all down; plain accessors
-// and the stats.
+// on the device, choosing the multisampling, tearing it all down (with the last
+// frame's fence); plain accessors and the stats.
 #include "engine/render/renderer.h"
 
 #include <algorithm>
@@ -53,6 +53,10 @@ void Renderer::Impl::createQuadBuffers() {
 }
 
 void Renderer::Impl::destroyBuffers() {
+    if (previousFrameDone != nullptr) {
+        glDeleteSync(previousFrameDone);
+        previousFrameDone = nullptr;
+    }
     multisample.destroy();
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVertexBuffer);

@@ -1,9 +1,9 @@
 #pragma once
 // The renderer's state behind its public face, shared by its parts:
 //   renderer.cpp             building and tearing down programs and buffers, the multisampling choice, stats
-//   renderer_submission.cpp  beginFrame and the draw calls that fill the render queue (no GL calls)
+//   renderer_submission.cpp  beginFrame and the draw calls that fill the render queue (no drawing)
 //   renderer_passes.cpp      endFrame: the frame's target and the opaque, blended and UI passes
-//   renderer_frame_end.cpp   present (the frame's end for the driver) and reading the frame back
+//   renderer_frame_end.cpp   present (the frame's end for the driver, frames in flight) and reading it back
 #include <GLES3/gl3.h>
 
 #include <cstddef>
@@ -38,6 +38,7 @@ struct Renderer::Impl {
     std::size_t quadIndexCapacity = 0; // quads
     GLuint uiVao = 0, uiVertexBuffer = 0;
     gl::MultisampleTarget multisample;
+    GLsync previousFrameDone = nullptr; // the fence after the last presented frame
 
     RenderQueue queue;
     Camera camera;
