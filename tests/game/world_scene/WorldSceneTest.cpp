@@ -10,25 +10,19 @@
 #include <functional>
 #include <set>
 
-#include "engine/core/assets.h"
-#include "engine/core/component_registry.h"
+#include "app/Bootstrap.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_template.h"
 #include "engine/physics_scene/physics_system.h"
 #include "engine/physics_scene/rigid_body_2d.h"
-#include "engine/render_scene/render_assets.h"
 #include "engine/render_scene/sprite_renderer.h"
-#include "game/run/RunComponents.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/Stores.h"
 #include "game/terrain/AwakeCircleClipper.h"
-#include "game/terrain/TerrainComponents.h"
-#include "game/terrain/TerrainTextures.h"
 #include "game/world/GenerateDiamonds.h"
 #include "game/world/GenerateTerrain.h"
-#include "game/world/WorldComponents.h"
 
 using namespace game;
 using eng::Vec2;
@@ -50,23 +44,19 @@ public:
     }
 };
 
+// The game's whole content, as the game loads it: every component kind, asset
+// and template, so pickups and tools carry whatever their modules give them.
 void loadWorldContent() {
     static bool loaded = [] {
-        auto& registry = eng::ComponentRegistry::instance();
-        eng::registerPhysicsComponents(registry);
-        eng::registerRenderComponents(registry);
-        registerTerrainComponents(registry);
-        registerRunComponents(registry);
-        registerWorldComponents(registry);
-        eng::registerRenderAssets(DRILL_DATA_DIR);
-        registerTerrainTextures();
-        registerWorldPictures();
-        std::string error;
-        for (const char* file : {"/assets/terrain.json", "/assets/world.json"})
-            EXPECT_TRUE(eng::Assets::instance().addDefinitionFile(std::string(DRILL_DATA_DIR) + file, error)) << error;
+        app::Content content;
         std::vector<eng::LoadError> errors;
-        eng::TemplateLibrary::instance().loadFolder(std::string(DRILL_DATA_DIR) + "/templates", errors);
-        EXPECT_TRUE(errors.empty());
+        app::loadContent(DRILL_DATA_DIR, content, errors);
+        // Only the world's own files are this test's business.
+        for (const eng::LoadError& e : errors) {
+            std::string file = std::filesystem::path(e.file).filename().string();
+            for (const char* mine : {"Segment", "Barrier", "Background", "Pickup", "world.json"})
+                if (file.starts_with(mine)) ADD_FAILURE() << e.text();
+        }
         return true;
     }();
     (void)loaded;
@@ -191,6 +181,7 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
     for (const char* b : kBiomes) {
         SCOPED_TRACE(b);
         eng::SceneObject* s = scene.spawn(*shipped(std::string("Segment") + b), nullptr, Vec3(0.0f));
+        ASSERT_NE(s, nullptr);
         scene.runPendingStarts();
         auto* terrain = s->getComponentInChildren<DestructibleTerrain>();
         ASSERT_NE(terrain, nullptr);
@@ -210,6 +201,7 @@ TEST_F(World, EveryBiomeHasItsOwnGroundAndCaveWall) {
         for (const eng::TemplateRef* pickup : {&placer->prefabDiamond, &placer->prefabGas, &placer->prefabDrillFast}) {
             ASSERT_TRUE(*pickup);
             eng::SceneObject* p = scene.spawn(**pickup, nullptr, Vec3(100.0f));
+            ASSERT_NE(p, nullptr) << pickup->name;
             auto* pocket = p->getComponentInChildren<AwakeCircleClipper>();
             ASSERT_NE(pocket, nullptr) << pickup->name;
             EXPECT_GT(pocket->diameter, terrain->blockSize);
