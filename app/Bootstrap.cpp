@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sandbox/SandboxContent.h"
+#include "engine/ads/ads_answer_system.h"
 #include "engine/anim/anim_assets.h"
 #include "engine/audio_scene/audio_assets.h"
 #include "engine/audio_scene/audio_system.h"
@@ -100,6 +101,7 @@ public:
 } // namespace
 
 void prepareScene(eng::Scene& scene, const Content& content) {
+    scene.addSystem<eng::AdsAnswerSystem>(); // the advertising service answers at the start of a frame
     scene.addSystem<eng::AudioSystem>();
     scene.addSystem<ScreenSizeSync>();
     auto* ui = scene.addSystem<eng::UiEventSystem>();

@@ -2,11 +2,13 @@
 
 #include "engine/audio_scene/audio_assets.h"
 #include "engine/core/component_registry.h"
+#include "game/ads/AdsComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSoundScript.h"
 #include "game/audio/GameSoundBank.h"
 #include "game/audio/GameVolume.h"
 #include "game/collect/CollectComponents.h"
+#include "game/lang/ChangeLanguageScript.h"
 #include "game/lang/GameMultiLang.h"
 #include "game/lang/LangDropDown.h"
 #include "game/lang/TextTranslator.h"
@@ -29,6 +31,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerRunComponents(registry);
     registerCollectComponents(registry);
     registerWorldComponents(registry);
+    registerAdsComponents(registry);
     registerRunFlowComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
@@ -38,6 +41,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registry.add<RichLabelTranslator>("RichLabelTranslator");
     registry.add<LangDropDown>("LangDropDown");
     registry.add<RichLabelLangDropDown>("RichLabelLangDropDown");
+    registry.add<ChangeLanguageScript>("ChangeLanguageScript");
     registry.add<MoneyScript>("MoneyScript");
     registry.add<ResetLevel>("ResetLevel");
 }
