@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Bootstrap.h"
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render_scene/camera_component.h"
@@ -207,6 +208,11 @@ std::string SceneDriver::text(const std::string& pathOrName) const {
 bool SceneDriver::shown(const std::string& pathOrName) const {
     eng::SceneObject* o = find(pathOrName);
     return o && o->shownInHierarchy();
+}
+
+bool SceneDriver::flag(const std::string& pathOrName, const std::string& flagName) const {
+    auto* animator = component<eng::Animator>(pathOrName);
+    return animator && animator->getBool(flagName);
 }
 
 eng::PreferencesStore& SceneDriver::preferences() const { return game::Stores::preferences(); }

@@ -96,6 +96,8 @@ public:
     std::string text(const std::string& pathOrName) const; // a Label's text; "<missing>" if none
     bool shown(const std::string& pathOrName) const; // shown with every ancestor, and not destroyed
     bool exists(const std::string& pathOrName) const { return find(pathOrName) != nullptr; }
+    // A named flag of the object's animation controller; false when it has none.
+    bool flag(const std::string& pathOrName, const std::string& flagName) const;
 
     // --- what the game stored ---
     eng::PreferencesStore& preferences() const;

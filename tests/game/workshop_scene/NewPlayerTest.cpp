@@ -35,6 +35,9 @@ protected:
 TEST_F(NewPlayer, FreshInstallShowsTheHandOverEmptySlotsAndOneDrillAndPropellerInStock) {
     ASSERT_TRUE(game.loaded());
     EXPECT_TRUE(game.shown(kHand));
+    EXPECT_FALSE(game.flag(kHand, "Part2")) << "the drill gesture first";
+    EXPECT_TRUE(game.flag(kDrillIcon, "Moving")) << "a part in stock wiggles to be dragged";
+    EXPECT_FALSE(game.flag("/HUD/Shop/Grinder Card/Icon", "Moving"));
     EXPECT_EQ(game.savedInt("TutorialParts"), 1);
     EXPECT_EQ(game.text("/HUD/Top Bar/Money/Amount"), "0");
     EXPECT_EQ(game.text(stock("Drill")), "X1");
@@ -61,7 +64,10 @@ TEST_F(NewPlayer, MountsBuysMergesUpgradesAndFindsEverythingAgainAfterARestart) 
     EXPECT_EQ(game.storedInt("ItemAmountDrill", -1), 0);
     EXPECT_EQ(game.storedInt("SlotToolHas0"), 1);
     EXPECT_EQ(game.savedInt("TutorialParts"), 2);
-    EXPECT_TRUE(game.shown(kHand)) << "the hand now shows the propeller";
+    EXPECT_TRUE(game.shown(kHand));
+    EXPECT_TRUE(game.flag(kHand, "Part2")) << "the hand now shows the propeller";
+    EXPECT_FALSE(game.flag(kDrillIcon, "Moving")) << "nothing left to drag from the drill card";
+    EXPECT_TRUE(game.flag(kPropellerIcon, "Moving"));
     EXPECT_FALSE(game.exists("Drag Image")) << "the drag image is gone after the drop";
 
     // A propeller does not fit an ordinary slot: nothing changes.
