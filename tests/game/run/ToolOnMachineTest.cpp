@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -49,17 +50,24 @@ void prepareTools() {
     for (const char* name : {"DebrisSand", "DebrisRock", "DebrisSilver", "DebrisGold"}) loadShippedTemplate(name);
 }
 
-class ShippedTool : public RunTest, public ::testing::WithParamInterface<const char*> {
+struct Mounting {
+    const char* tool;
+    float slotX; // the lower left slot or the lower right one
+};
+
+void PrintTo(const Mounting& m, std::ostream* os) { *os << m.tool << " at x " << m.slotX; }
+
+class ShippedTool : public RunTest, public ::testing::WithParamInterface<Mounting> {
 protected:
-    // Mounts the tool where the machine's lower left slot holds it.
-    game::DrillRocks* mount(const std::string& name) {
+    // Mounts the tool where one of the machine's two lower slots holds it.
+    game::DrillRocks* mount(const std::string& name, float slotX) {
         prepareTools();
         loadShippedTemplate(name);
         const eng::Template* templ = eng::TemplateLibrary::instance().find(name);
         if (!templ) return nullptr;
         run->scene().destroy(&run->drill->object()); // the fixture's own drill makes room
         eng::SceneObject* tool = run->scene().spawn(*templ, run->machineObject,
-                                                    run->machineObject->position() + eng::Vec3(-0.45f, -1.3f, 0.0f));
+                                                    run->machineObject->position() + eng::Vec3(slotX, -1.3f, 0.0f));
         return tool ? tool->getComponent<game::DrillRocks>() : nullptr;
     }
 };
@@ -74,7 +82,11 @@ TEST_P(ShippedTool, CutsItsWayDownThroughRockAndPaysAsItGoes) {
     box->isTrigger = true;
     box->size = eng::Vec2(12.0f);
 
-    game::DrillRocks* drill = mount(GetParam());
+    // The machine's hull, as wide as its body: the tunnel of one tool must let it through.
+    auto* hull = run->machineObject->addComponent<eng::BoxCollider2D>();
+    hull->size = eng::Vec2(1.3f, 1.1f);
+    hull->offset = eng::Vec2(0.0f, 0.25f);
+    game::DrillRocks* drill = mount(GetParam().tool, GetParam().slotX);
     ASSERT_NE(drill, nullptr);
     run->frame();
     ASSERT_TRUE(rock->isBuilt());
@@ -90,13 +102,18 @@ TEST_P(ShippedTool, CutsItsWayDownThroughRockAndPaysAsItGoes) {
     EXPECT_TRUE(drill->isRock);
     EXPECT_GT(game::MoneyScript::Balance() - before, 5 * game::DrillRocks::kPayRock);
     EXPECT_EQ((game::MoneyScript::Balance() - before) % game::DrillRocks::kPayRock, 0);
-    EXPECT_LT(run->machineObject->position().y, 0.0f) << "the machine went down into the rock";
+    EXPECT_LT(run->machineObject->position().y, -3.0f) << "the hull follows the drill down into the rock";
     EXPECT_LT(run_test::terrainArea(*rock), full - 3.0);
     EXPECT_GE(run->countNamed("DebrisRock"), 1);
     EXPECT_TRUE(drill->_drillAnimator->getBool("Girar"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ShippedTool,
-                         ::testing::Values("Drill1", "SuperDrill5", "Grinder1", "SuperGrinder3"));
+                         ::testing::Values(Mounting{"Drill1", -0.45f}, Mounting{"Drill1", 0.45f},
+                                           Mounting{"SuperDrill5", -0.45f}, Mounting{"Grinder1", 0.45f},
+                                           Mounting{"SuperGrinder3", -0.45f}),
+                         [](const auto& info) {
+                             return std::string(info.param.tool) + (info.param.slotX < 0.0f ? "Left" : "Right");
+                         });
 
 } // namespace
