@@ -67,13 +67,13 @@ SceneDriver::~SceneDriver() {
 }
 
 void SceneDriver::start() {
+    scene_ = std::make_unique<eng::Scene>();
     app::Content content = sharedContent();
     if (!app::startWith(content, options_.scene)) {
         ADD_FAILURE() << "there is no scene named " << options_.scene;
-        loaded_ = false;
+        loaded_ = false; // the scene stays empty, so every call still has a scene to work on
         return;
     }
-    scene_ = std::make_unique<eng::Scene>();
     app::prepareScene(*scene_, content);
     // The same builder as the game's, counting the loads.
     std::vector<std::string> files = content.scenes;
@@ -124,7 +124,9 @@ bool SceneDriver::runUntil(const std::function<bool()>& done, int maxFrames) {
 
 bool SceneDriver::waitForReload(int maxFrames) {
     int before = loads_;
-    return runUntil([&] { return loads_ > before; }, maxFrames) && (frames(options_.settleFrames), true);
+    if (!runUntil([&] { return loads_ > before; }, maxFrames)) return false;
+    frames(options_.settleFrames);
+    return true;
 }
 
 // ---- finding ----

@@ -1,5 +1,6 @@
 // The test driver itself: what it finds, how much time it runs, that held input
 // stays held, and that every driver plays on a data folder of its own.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "engine/storage/preferences_store.h"
@@ -78,6 +79,17 @@ TEST(SceneDriver, EveryDriverStartsOnAFreshFolderAndLeavesNothingBehind) {
     EXPECT_NE(next.dataFolder(), first);
     EXPECT_NE(next.storedInt("MoneyAmount", -1), 777);
     EXPECT_EQ(next.text("/HUD/Top Bar/Money/Amount"), "0") << "the next player starts with nothing";
+}
+
+TEST(SceneDriver, AnUnknownSceneFailsTheTestButLeavesADriverThatStillRuns) {
+    drive::DriverOptions missing;
+    missing.scene = "no_such_scene";
+    std::unique_ptr<drive::SceneDriver> game;
+    EXPECT_NONFATAL_FAILURE(game = std::make_unique<drive::SceneDriver>(missing), "no scene named no_such_scene");
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->loaded());
+    game->frames(3);
+    EXPECT_FALSE(game->exists("HUD"));
 }
 
 } // namespace
