@@ -370,6 +370,37 @@ TEST_F(Generator, ShortTemplateListsAndDepthsAreLoggedNeverIndexed) {
     EXPECT_TRUE(gen->terrainGO.empty());
 }
 
+TEST_F(Generator, AfterTheLastBiomeTheNextStageIsDrawnFromAllButItself) {
+    Stores::preferences().setInt(kLevelStageKey, 4);
+    start();
+    std::map<int, int> drawn;
+    const int rounds = 2500;
+    for (int i = 0; i < rounds; ++i) {
+        gen->canGenerateBarrier = false;
+        meter->depth = 470.0f;
+        gen->tryToChangeTerrain();
+        ASSERT_TRUE(gen->canGenerateBarrier);
+        ++drawn[gen->numberMoment];
+        ASSERT_EQ(gen->prefabBack.back()->name(), "Back" + std::to_string(gen->numberMoment));
+        // Back to the two opening segments for the next round.
+        while (gen->terrainGO.size() > 2) {
+            scene.destroy(gen->terrainGO.back().get());
+            gen->terrainGO.pop_back();
+        }
+        for (auto& r : gen->prefabBack) scene.destroy(r.get());
+        gen->prefabBack.clear();
+        scene.flushDestroyed();
+    }
+    EXPECT_EQ(drawn.count(4), 0u);
+    // Draws of 0..4 with 4 falling to 3: shares of 1/5, 1/5, 1/5 and 2/5.
+    for (int stage = 0; stage < 3; ++stage) {
+        EXPECT_GT(drawn[stage], rounds / 5 - 120) << stage;
+        EXPECT_LT(drawn[stage], rounds / 5 + 120) << stage;
+    }
+    EXPECT_GT(drawn[3], 2 * rounds / 5 - 150);
+    EXPECT_LT(drawn[3], 2 * rounds / 5 + 150);
+}
+
 TEST(NextRandomStage, NeverRepeatsTheCurrentStage) {
     struct Case {
         int draw, current, next;
