@@ -12,6 +12,30 @@
 
 namespace eng {
 
+FramePacer::Clock::duration FramePacer::waitAfterFrame(int targetFrameRate, Clock::time_point now) {
+    if (targetFrameRate <= 0) {
+        rate_ = 0;
+        return Clock::duration::zero();
+    }
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    const Clock::time_point next = due_ + period;
+    if (targetFrameRate != rate_ || now - next > period)
+        due_ = now + period; // first frame, a new rate, or too far behind to catch up
+    else
+        due_ = next;
+    rate_ = targetFrameRate;
+    return due_ > now ? due_ - now : Clock::duration::zero();
+}
+
+void FramePacer::pace(int targetFrameRate) {
+    const Clock::duration wait = waitAfterFrame(targetFrameRate, Clock::now());
+    if (wait <= Clock::duration::zero()) return;
+    const Clock::time_point due = Clock::now() + wait;
+    if (wait > kSleepSlack) std::this_thread::sleep_for(wait - kSleepSlack);
+    while (Clock::now() < due) std::this_thread::yield();
+}
+
 int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, float fixedFrameTime,
                           const std::string& screenshotPath) {
     render.setRenderer(&window.renderer());
@@ -48,14 +72,8 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
         }
         window.present();
 
-        int target = scene_.time().targetFrameRate;
-        if (frames < 0 && target > 0 && !scene_.time().verticalSync) {
-            auto frameEnd =
-                last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            auto left = frameEnd - Clock::now();
-            if (left > std::chrono::milliseconds(1))
-                std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::milliseconds>(left));
-        }
+        // With vertical sync on, presenting already waits for the display.
+        if (frames < 0 && !scene_.time().verticalSync) pacer_.pace(scene_.time().targetFrameRate);
     }
     scene_.quit();
     render.setRenderer(nullptr);

@@ -2,10 +2,34 @@
 // Runs a scene: in a window in real time (input, frame, present, pacing to the
 // target frame rate), in a window for a fixed number of frames ending in a
 // screenshot, or headless for a number of frames of fixed length.
+#include <chrono>
 #include <functional>
 #include <string>
 
 namespace eng {
+
+// Paces a real-time loop to a target frame rate. Frame starts are due one
+// period apart; a loop that falls more than a period behind starts counting
+// afresh instead of rushing frames to catch up. The wait is slept, all but its
+// last moment, which is yielded away so the frame starts on time without the
+// loop spinning a core.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long to wait, after a frame that ended at `now`, for the next one to be due.
+    // Zero when no rate is asked for (0 or less) or the frame is late.
+    Clock::duration waitAfterFrame(int targetFrameRate, Clock::time_point now);
+    // Waits that long on the real clock.
+    void pace(int targetFrameRate);
+
+    // The part of a wait left to yielding rather than sleeping: sleeps wake late by up to about this much.
+    static constexpr Clock::duration kSleepSlack = std::chrono::microseconds(1500);
+
+private:
+    Clock::time_point due_{};
+    int rate_ = 0;
+};
 
 class Scene;
 class Window;
@@ -35,6 +59,7 @@ private:
     Scene& scene_;
     std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
+    FramePacer pacer_;
 };
 
 } // namespace eng
