@@ -7,6 +7,7 @@
 #include "game/audio/ButtonSoundScript.h"
 #include "game/audio/GameSoundBank.h"
 #include "game/audio/GameVolume.h"
+#include "game/barrier/BarrierComponents.h"
 #include "game/collect/CollectComponents.h"
 #include "game/lang/ChangeLanguageScript.h"
 #include "game/lang/GameMultiLang.h"
@@ -33,6 +34,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerWorldComponents(registry);
     registerAdsComponents(registry);
     registerRunFlowComponents(registry);
+    registerBarrierComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");
