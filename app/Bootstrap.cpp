@@ -68,6 +68,10 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
         if (!eng::Assets::instance().addDefinitionFile(p.string(), error)) errors.push_back({p.string(), "/", error});
     }
 
+    // Every picture the templates use is made in code; make them all at once on
+    // every core before the templates are checked (which loads what they use).
+    eng::Assets::instance().loadAllInParallel("texture");
+
     auto& templates = eng::TemplateLibrary::instance();
     templates.loadFolder(dataRoot + "/templates", errors);
     templates.validate(errors);

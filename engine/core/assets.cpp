@@ -1,5 +1,10 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_input.h"
@@ -67,6 +72,39 @@ std::shared_ptr<void> Assets::get(const std::string& kind, const std::string& na
     auto asset = loader->second(name, *def, error);
     if (asset) byName[name] = asset;
     return asset;
+}
+
+void Assets::loadAllInParallel(const std::string& kind) {
+    auto loader = loaders_.find(kind);
+    auto defined = definitions_.find(kind);
+    if (loader == loaders_.end() || defined == definitions_.end()) return;
+    auto& cached = cache_[kind];
+    struct Job {
+        const std::string* name;
+        const nlohmann::json* definition;
+        std::shared_ptr<void> asset;
+    };
+    std::vector<Job> jobs;
+    for (auto& [name, definition] : defined->second)
+        if (!cached.count(name)) jobs.push_back({&name, definition.get(), nullptr});
+    if (jobs.empty()) return;
+
+    // The maps are only read while the workers run; results go in afterwards.
+    const Loader& load = loader->second;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            std::string error;
+            jobs[i].asset = load(*jobs[i].name, *jobs[i].definition, error);
+        }
+    };
+    const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& job : jobs)
+        if (job.asset) cached[*job.name] = std::move(job.asset);
 }
 
 void Assets::clear() {

@@ -55,6 +55,12 @@ public:
     // Adds an already-made asset (tests, code-made content).
     void put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
 
+    // Loads every defined asset of the kind not loaded yet, on all cores at once.
+    // Only for kinds whose loader needs nothing but its own definition (no other
+    // asset, no shared state), such as pictures made in code. An asset that fails
+    // stays unloaded, so its first use reports the error as usual.
+    void loadAllInParallel(const std::string& kind);
+
     // The asset, loading it on first use; null with error set when it cannot be had.
     std::shared_ptr<void> get(const std::string& kind, const std::string& name, std::string& error);
     template <class T>
