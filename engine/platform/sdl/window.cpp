@@ -9,7 +9,7 @@
 
 #include "engine/core/input_state.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/window_fit.h"
 #include "engine/render/gl/graphics_device.h"
 #include "engine/render/renderer.h"
