@@ -1,5 +1,7 @@
 #include "game/ads/AdDefinitions.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_record.h"
@@ -14,16 +16,9 @@ namespace game {
 namespace {
 
 struct Library {
-    std::string root;
-    bool read = false;
     std::vector<std::string> names;
     std::vector<std::shared_ptr<BaseAds>> ads;
 };
-
-Library& library() {
-    static Library lib;
-    return lib;
-}
 
 std::shared_ptr<BaseAds> makeOfKind(const std::string& kind) {
     if (kind == "banner") return std::make_shared<BannerAds>();
@@ -54,14 +49,13 @@ void readFolder(Library& lib) {
     }
 }
 
+// One library per resource folder, kept for the process: a folder read once
+// always gives the same objects, which scene data may already hold.
 Library& current() {
-    Library& lib = library();
-    if (!lib.read || lib.root != eng::Resources::root()) {
-        lib.root = eng::Resources::root();
-        lib.read = true;
-        readFolder(lib);
-    }
-    return lib;
+    static std::map<std::string, Library> byRoot;
+    auto [it, added] = byRoot.try_emplace(eng::Resources::root());
+    if (added) readFolder(it->second);
+    return it->second;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ class AdDefinitions {
 public:
     static constexpr const char* kFolder = "Data/Ads";
 
-    // Read on first use, and again when the resource folder has moved.
+    // Read on first use of each resource folder.
     static const std::vector<std::shared_ptr<BaseAds>>& all();
     // The definition read from Data/Ads/<name>.json, or null.
     static std::shared_ptr<BaseAds> find(const std::string& name);

@@ -2,18 +2,23 @@
 // of every definition, the flags each answer leaves, the show requests, and its
 // log lines, which it writes only with its debug flag set.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ads/ads_answer_system.h"
 #include "engine/ads/local_ads_service.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
 #include "game/ads/AdDefinitions.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/BannerAds.h"
@@ -314,6 +319,58 @@ TEST_F(Ads, WithoutTheDebugFlagTheManagerWritesNothingWhateverHappens) {
     AdsManager::Instance->ShowBannerAd("anything");
     EXPECT_TRUE(definition("RewardedMoney")->IsLoaded()) << "the scenario ran";
     EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdDefinitionData, SceneDataNamesADefinitionByItsFileAndAnUnknownNameIsALoadError) {
+    eng::Resources::setRoot(std::string(DRILL_DATA_DIR) + "/resources");
+    eng::ComponentRegistry::instance().add<CallAd>("CallAd");
+    AdDefinitions::registerAssetKind();
+    auto sceneWith = [](const char* adName) {
+        return nlohmann::json{
+            {"objects", {{{"name", "Gift Button"}, {"components", {{{"type", "CallAd"}, {"Ad", adName}}}}}}}};
+    };
+    eng::Scene scene;
+    std::vector<eng::LoadError> errors;
+    ASSERT_TRUE(eng::SceneLoader::loadSceneData(scene, sceneWith("RewardedMoney"), "ads.json", errors));
+    auto* button = scene.findByPath("/Gift Button")->getComponent<CallAd>();
+    EXPECT_EQ(button->Ad.get(), AdDefinitions::find("RewardedMoney").get()) << "the shared definition itself";
+
+    eng::Scene other;
+    EXPECT_FALSE(eng::SceneLoader::loadSceneData(other, sceneWith("RewardedNothing"), "ads.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text().find("Data/Ads/RewardedNothing.json"), std::string::npos) << errors[0].text();
+}
+
+TEST(AdDefinitionData, AFileThatIsNoDefinitionIsReportedWithItsPathAndLeftOut) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("ad-definitions-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Data/Ads");
+    auto write = [&](const char* name, const char* text) { std::ofstream(root / "Data/Ads" / name) << text; };
+    write("A.json", R"({"kind": "rewarded", "_adId": "good"})");
+    write("B.json", R"({"kind": "popup", "_adId": "odd"})");
+    write("C.json", R"({"kind": "banner", "_adId": 7})");
+    write("D.json", R"({"kind": "interstitial", "_adId": "also good", "extra": true})");
+
+    eng::LogCapture log;
+    eng::Resources::setRoot(root.string());
+    const auto& all = AdDefinitions::all();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->AdId(), "good");
+    int reported = 0;
+    for (const char* file : {"Data/Ads/B.json", "Data/Ads/C.json", "Data/Ads/D.json"})
+        for (const eng::LogLine& line : log.lines())
+            if (line.level == LogLevel::Error && line.text.rfind(file, 0) == 0) ++reported;
+    EXPECT_EQ(reported, 3);
+
+    std::shared_ptr<BaseAds> other = AdDefinitions::all()[0];
+    eng::Resources::setRoot(std::string(DRILL_DATA_DIR) + "/resources");
+    EXPECT_EQ(AdDefinitions::all().size(), 6u) << "the game's own folder again";
+    for (const auto& ad : AdDefinitions::all()) EXPECT_NE(ad, other);
+    fs::remove_all(root);
 }
 
 } // namespace
