@@ -29,11 +29,13 @@ public:
     std::vector<eng::TemplateRef> terrainPrefabRandom;
     std::vector<eng::TemplateRef> barrierPrefabRandom;
     std::vector<eng::TemplateRef> backgroundPrefab;
-    // D[k]: the depth at which stage k begins, D[5] where random mode begins. Each
-    // stage asks for a longer run than the last (the barrier comes 30 m before the
-    // next stage), so a fresh player needs a few runs and upgrades for each biome.
-    std::vector<std::int32_t> depthChangeTerrain{0, 100, 220, 360, 520, 700};
-    std::int32_t numberToChangeRandom = 150; // metres of one random-mode stage
+    // D[k]: the depth at which stage k begins, D[5] where random mode begins. A
+    // fresh run with the starting parts gets about 120 m down; the first barrier
+    // (30 m before the next stage) lies more than twice as deep, and each stage
+    // asks for a longer run than the last, so every biome takes a few runs and
+    // upgrades to reach.
+    std::vector<std::int32_t> depthChangeTerrain{0, 300, 700, 1200, 1800, 2500};
+    std::int32_t numberToChangeRandom = 600; // metres of one random-mode stage
     bool gramado = false, gelo = false, praia = false, vulcanico = false, extraTerrestrial = false;
     bool canGenerateBarrier = false;
     bool cangenerate = false;

@@ -52,11 +52,12 @@ void loadWorldContent() {
         std::vector<eng::LoadError> errors;
         app::loadContent(DRILL_DATA_DIR, content, errors);
         // Only the world's own files are this test's business.
-        for (const eng::LoadError& e : errors) {
-            std::string file = std::filesystem::path(e.file).filename().string();
-            for (const char* mine : {"Segment", "Barrier", "Background", "Pickup", "world.json"})
-                if (file.starts_with(mine)) ADD_FAILURE() << e.text();
-        }
+        std::set<std::string> mine = {"world.json", "PickupGem.json", "PickupGas.json", "PickupDrillFast.json"};
+        for (const char* b : kBiomes)
+            for (const char* piece : {"Segment", "Barrier", "Background"})
+                mine.insert(std::string(piece) + b + ".json");
+        for (const eng::LoadError& e : errors)
+            if (mine.count(std::filesystem::path(e.file).filename().string())) ADD_FAILURE() << e.text();
         return true;
     }();
     (void)loaded;
@@ -132,7 +133,8 @@ TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
     float barrierDepth = -1.0f;
     const float firstBarrier = static_cast<float>(gen->depthChangeTerrain[1] - 30);
     const float past = firstBarrier + 70.0f;
-    for (int i = 0; i < 60 * 60 && meter->currentDepth() < past; ++i) {
+    const int budget = static_cast<int>(past / 5.0f * 60.0f) + 120; // frames at 5 m/s, and a margin
+    for (int i = 0; i < budget && meter->currentDepth() < past; ++i) {
         frame();
         size_t present = rootsNamed("Segment").size() + rootsNamed("Barrier").size();
         most = std::max(most, present);
@@ -165,7 +167,8 @@ TEST_F(World, AFreshRunGeneratesDownToTheFirstBarrierAndStopsThere) {
 }
 
 TEST_F(World, ClearingTheBarrierContinuesInTheIceBiome) {
-    for (int i = 0; i < 60 * 40 && !gen->canGenerateBarrier; ++i) frame();
+    const int budget = static_cast<int>(gen->depthChangeTerrain[1] / 5.0f * 60.0f) + 120;
+    for (int i = 0; i < budget && !gen->canGenerateBarrier; ++i) frame();
     ASSERT_TRUE(gen->canGenerateBarrier);
     gen->newTerrain();
     gen->generateNewTerrainFromBarrier();
