@@ -3,6 +3,7 @@
 // next run starts in that biome.
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "game/run/MachineMovement.h"
 #include "game/run_flow/DepthScript.h"
 #include "game/world/GenerateTerrain.h"
@@ -15,7 +16,12 @@ std::string slot(int n) { return "/Machine/Tool Slots/Slot " + std::to_string(n)
 
 class BarrierRun : public ::testing::Test {
 protected:
+    // Seeded for a run that can be replayed; the process's draws are given back
+    // afterwards, so the scene tests after these see the sequence they would alone.
+    eng::Random drawsBefore = eng::rng();
+    bool seeded = (eng::rng().seed(1357), true);
     drive::SceneDriver game;
+    void TearDown() override { eng::rng() = drawsBefore; }
 
     game::GenerateTerrain* gen() {
         return game.scene().findWithTag("GameController")->getComponent<game::GenerateTerrain>();
