@@ -42,6 +42,17 @@ screenshot: configure-release
 clean:
 	rm -rf build
 
+# Installs the optimised game, its data, a desktop entry and an icon under PREFIX;
+# `make uninstall` removes what the last install from this build put down.
+PREFIX ?= /usr/local
+.PHONY: install uninstall
+install: configure-release
+	@cmake --build $(RELEASE) -j$(JOBS) --target drillwright drillwright_icon
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+uninstall:
+	@packaging/uninstall $(RELEASE)/install_manifest.txt
+
 # Fuzzing harnesses (fuzz/), built with clang's libFuzzer in their own build folder;
 # each runs for FUZZ_SECONDS on a corpus seeded from data/. Not part of `make test`.
 FUZZ_SECONDS ?= 60

@@ -32,12 +32,34 @@ namespace fs = std::filesystem;
 
 namespace app {
 
+std::string findDataRoot(const fs::path& executable, const std::string& installedRelative,
+                         const std::string& buildTime) {
+    // An installed game carries its data beside it; a folder without the scene list is
+    // someone else's (or a half-removed install) and is not taken.
+    if (!executable.empty() && !installedRelative.empty()) {
+        fs::path installed = (executable.parent_path() / installedRelative).lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(installed / "scenes.json", ec)) return installed.string();
+    }
+    return buildTime;
+}
+
 std::string defaultDataRoot() {
 #ifdef DRILL_DATA_DIR
-    return DRILL_DATA_DIR;
+    const std::string buildTime = DRILL_DATA_DIR;
 #else
-    return "data";
+    const std::string buildTime = "data";
 #endif
+#ifdef DRILL_INSTALLED_DATA_DIR
+    const std::string installedRelative = DRILL_INSTALLED_DATA_DIR;
+#else
+    const std::string installedRelative;
+#endif
+    // The real file behind any symlink, so a link in another bin folder still finds the data.
+    std::error_code ec;
+    fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) executable.clear();
+    return findDataRoot(executable, installedRelative, buildTime);
 }
 
 bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors) {

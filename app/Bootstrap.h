@@ -1,6 +1,7 @@
 #pragma once
 // Sets up everything a scene of the game needs before it loads: component kinds,
 // asset loaders and definitions, templates, and the scene systems.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
 // Adds the physics, rendering and UI systems and the scene builder.
 void prepareScene(eng::Scene& scene, const Content& content);
 
+// The game's data folder: the installed one at `installedRelative` from the executable's
+// folder when it holds a scene list, otherwise `buildTime` (the source tree's data/).
+std::string findDataRoot(const std::filesystem::path& executable, const std::string& installedRelative,
+                         const std::string& buildTime);
+// findDataRoot for the running executable.
 std::string defaultDataRoot();
 
 } // namespace app
