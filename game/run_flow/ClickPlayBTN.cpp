@@ -17,6 +17,7 @@ void ClickPlayBTN::describe(eng::FieldVisitor& v) {
     v("machineMov", machineMov);
     v("audioMan", audioMan);
     v("machineAnimator", machineAnimator);
+    v("powerScripts", powerScripts);
     v("buyItemDrill", buyItemDrill);
     v("buyItemGrinder", buyItemGrinder);
     v("buyItemPropeler", buyItemPropeler);
@@ -51,6 +52,7 @@ void ClickPlayBTN::pressPlay() {
         if (shownInRun) shownInRun->setShown(true);
     for (const auto& workshopOnly : allDeactivateObjects)
         if (workshopOnly) workshopOnly->setShown(false);
+    if (powerScripts) powerScripts->ClickPlay(); // the fast drill's period as it stands at the start
     eng::logDebug("Pressed Play");
     if (tutoScript) tutoScript->fourthStepTutorial();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics_scene/rigid_body_2d.h"
 #include "game/audio/AudioManager.h"
+#include "game/collect/PowerUpsScript.h"
 #include "game/run/MachineMovement.h"
 #include "game/run_flow/ChangeCameraScript.h"
 #include "game/workshop/BuyItemScript.h"
@@ -30,6 +31,7 @@ public:
     eng::Ref<MachineMovement> machineMov;
     eng::Ref<AudioManager> audioMan;
     eng::Ref<eng::Animator> machineAnimator;
+    eng::Ref<PowerUpsScript> powerScripts;
     eng::Ref<BuyItemScript> buyItemDrill;
     eng::Ref<BuyItemScript> buyItemGrinder;
     eng::Ref<BuyItemScript> buyItemPropeler;

@@ -11,6 +11,7 @@
 #include "engine/physics_scene/rigid_body_2d.h"
 #include "engine/ui/slider.h"
 #include "game/audio/AudioManager.h"
+#include "game/collect/PowerUpsScript.h"
 #include "game/money/MoneyScript.h"
 #include "game/run/MachineMovement.h"
 #include "game/run_flow/DepthScript.h"
@@ -63,7 +64,14 @@ TEST_F(Run, AFreshInstallDrillsUntilTheTankIsEmptyAndTheNextRunKeepsEverything) 
     const float capacity = machine()->maxValueFuel;
     EXPECT_GT(capacity, 10.0f) << "the propeller adds its share to the base capacity";
 
+    // Play keeps the fast drill's period as it stands when the run starts.
+    auto* powerUps = game.component<game::PowerUpsScript>("/GameController");
+    ASSERT_NE(powerUps, nullptr);
+    powerUps->timeDrillFast = 7.5f;
+    powerUps->saveTimeDrillFast = 0.0f;
+
     game.tap(kPlay);
+    EXPECT_FLOAT_EQ(powerUps->saveTimeDrillFast, 7.5f);
     EXPECT_TRUE(game.shown(kRunScreen));
     EXPECT_FALSE(game.shown(kPlay));
     EXPECT_FALSE(game.shown("/HUD/Shop"));
