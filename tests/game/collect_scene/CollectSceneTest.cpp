@@ -63,6 +63,7 @@ TEST_F(Collecting, AMagnetPullsLooseOreToItselfAndPaysItTimesItsMultiplier) {
     eng::SceneObject* magnet = game.find(slot(1) + "/Mount");
     ASSERT_NE(magnet, nullptr);
     const int before = game::MoneyScript::Balance();
+    EXPECT_FALSE(game.shown("/HUD/Top Bar/Money/Multiplier")) << "shown only while a magnet pays";
     // A gold chunk a metre beside the magnet, out of the drill's way.
     eng::Ref<eng::SceneObject> chunk(drop("DebrisGold", magnet->position() + eng::Vec3(-1.0f, 0.6f, 0.0f)));
     game.frames(3);
@@ -71,6 +72,8 @@ TEST_F(Collecting, AMagnetPullsLooseOreToItselfAndPaysItTimesItsMultiplier) {
     EXPECT_EQ(game::MoneyScript::Balance() - before, 50 * 2) << "the first magnet doubles";
     EXPECT_EQ(game.text("/HUD/Top Bar/Money/Multiplier"), "X2");
     EXPECT_TRUE(game.shown("/HUD/Top Bar/Money/Multiplier")) << "the multiplier flashes";
+    game.seconds(1.0f);
+    EXPECT_FALSE(game.shown("/HUD/Top Bar/Money/Multiplier"));
 }
 
 TEST_F(Collecting, DrivingDownTheMagnetCollectsTheDrillsOwnDebris) {
