@@ -12,6 +12,7 @@
 #include "engine/platform/app_options.h"
 #include "engine/platform/game_loop.h"
 #include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 #include "engine/render_scene/render_system.h"
 #include "engine/storage/data_directory.h"
 #include "game/save/Stores.h"
@@ -20,8 +21,9 @@ namespace {
 
 const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
                      "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--msaa N]\n"
-                     "                   [--demo]\n"
-                     "  --scene NAME  starts in another scene: workshop (the game) or sandbox\n"
+                     "                   [--frames-out DIR] [--demo]\n"
+                     "  --frames-out DIR  writes every rendered frame as DIR/frame-00001.png ... (for videos)\n"
+                     "  --scene NAME  starts in another scene: workshop (the game), sandbox or merge-demo\n"
                      "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     }
     // New ground every run unless a seed asks for a reproducible one.
     eng::rng().seed(options->seed ? *options->seed : std::random_device{}());
+    if (options->headless && options->framesOut) {
+        std::fprintf(stderr, "--frames-out needs rendering; it cannot go with --headless.\n%s", kUsage);
+        return 2;
+    }
     if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0); // no sound card wanted
 
     std::filesystem::path dataDir = eng::resolveDataDirectory("Drillwright", "Drillwright", options->dataDir);
@@ -106,6 +112,21 @@ int main(int argc, char** argv) {
     auto* render = scene.system<eng::RenderSystem>();
     render->setRenderer(&window->renderer());
     if (!scene.loadNow(0)) return 1;
-    int frames = options->screenshot ? (options->frames < 0 ? 60 : options->frames) : options->frames;
-    return loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
+    bool fixedFrames = options->screenshot || options->framesOut;
+    int frames = fixedFrames && options->frames < 0 ? 60 : options->frames;
+    bool framesWritten = true;
+    if (options->framesOut) {
+        std::error_code madeFolder;
+        std::filesystem::create_directories(*options->framesOut, madeFolder);
+        // Each frame is read back before it is presented, like the screenshot.
+        loop.setAfterFrame([&](long frame) {
+            std::string file = options->frameFile(frame + 1);
+            if (framesWritten && !window->renderer().writeScreenshot(file)) {
+                eng::logError("Could not write the frame " + file);
+                framesWritten = false; // one error, not one a frame
+            }
+        });
+    }
+    int code = loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
+    return code != 0 ? code : (framesWritten ? 0 : 1);
 }

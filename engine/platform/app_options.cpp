@@ -1,5 +1,6 @@
 #include "engine/platform/app_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace eng {
@@ -38,6 +39,13 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (arg == "--frames-out") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty() || v.starts_with("--")) {
+                error = "--frames-out needs a folder";
+                return std::nullopt;
+            }
+            o.framesOut = v;
         } else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
             if (v.empty() || v.starts_with("--")) {
@@ -74,6 +82,14 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
         }
     }
     return o;
+}
+
+std::string AppOptions::frameFile(long number) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05ld.png", number);
+    std::string folder = framesOut.value_or(".");
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + name;
 }
 
 } // namespace eng

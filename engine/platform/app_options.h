@@ -6,6 +6,8 @@
 //   --frames N          frames to run (headless, or before a screenshot)
 //   --dt SECONDS        the fixed frame time of headless runs and screenshots (default 1/60)
 //   --screenshot FILE   renders --frames frames (offscreen works) and writes a PNG
+//   --frames-out DIR    renders --frames frames and writes each as DIR/frame-00001.png ...
+//                       (numbered from 1, for recording a video)
 //   --size WxH          window or offscreen size in pixels (default 540x960)
 //   --scene NAME        starts in the named scene instead of the first one (e.g. sandbox)
 //   --msaa N            antialiasing samples (0: none); by default none on a software
@@ -20,6 +22,7 @@ struct AppOptions {
     std::optional<unsigned long long> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    std::optional<std::string> framesOut; // a folder for every rendered frame
     std::optional<std::string> scene; // a scene's name: its file name without folder and extension
     std::optional<int> msaaSamples; // nothing: chosen from the graphics device
     bool headless = false;
@@ -28,6 +31,9 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     std::vector<std::string> extra; // options the executable handles itself
+
+    // The file of the numbered frame (1 for the first) under framesOut.
+    std::string frameFile(long number) const;
 
     // Returns nothing and sets error on a malformed option.
     static std::optional<AppOptions> parse(int argc, char** argv, std::string& error);

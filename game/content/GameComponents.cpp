@@ -9,6 +9,7 @@
 #include "game/audio/GameVolume.h"
 #include "game/barrier/BarrierComponents.h"
 #include "game/collect/CollectComponents.h"
+#include "game/demo/DemoComponents.h"
 #include "game/lang/ChangeLanguageScript.h"
 #include "game/lang/GameMultiLang.h"
 #include "game/lang/LangDropDown.h"
@@ -35,6 +36,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerRunFlowComponents(registry);
     registerBarrierComponents(registry);
+    registerDemoComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");
     registry.add<GameVolume>("GameVolume");

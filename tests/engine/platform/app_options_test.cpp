@@ -45,6 +45,41 @@ TEST(AppOptions, RejectsMalformedValues) {
     }
 }
 
+TEST(AppOptions, FramesOutNeedsAFolder) {
+    // A missing value must not swallow the next option as a folder name.
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames-out"}, {"--frames-out", ""}, {"--frames-out", "--frames"}};
+    for (auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args.size();
+        EXPECT_NE(error.find("--frames-out"), std::string::npos) << error;
+    }
+}
+
+TEST(AppOptions, FramesGoToNumberedFilesInTheFolderGiven) {
+    struct Case {
+        std::string folder;
+        long number;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"/tmp/demo", 1, "/tmp/demo/frame-00001.png"},
+        {"/tmp/demo/", 42, "/tmp/demo/frame-00042.png"},
+        {"out", 99999, "out/frame-99999.png"},
+        {"out", 123456, "out/frame-123456.png"}, // past five digits the number just grows
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = parse({"--frames-out", c.folder, "--frames", "300"}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->framesOut, c.folder);
+        EXPECT_EQ(o->frames, 300) << "the option takes exactly one value";
+        EXPECT_EQ(o->frameFile(c.number), c.file);
+    }
+    std::string error;
+    EXPECT_FALSE(parse({}, error)->framesOut);
+}
+
 TEST(AppOptions, WithoutOptionsTheFirstSceneStartsInAWindowOfPhoneShape) {
     std::string error;
     auto o = parse({}, error);
