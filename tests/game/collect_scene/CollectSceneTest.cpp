@@ -3,6 +3,8 @@
 // their offers, which pause the run until the player answers.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_template.h"
 #include "engine/storage/preferences_store.h"
@@ -112,6 +114,9 @@ TEST_F(Collecting, AGasPickupPausesTheRunAndTheOfferAddsFuelOrIsDeclined) {
     EXPECT_NEAR(machine()->valueFuel, fuelWhilePaused + 20.0f, 0.2f);
     EXPECT_NEAR(game.component<eng::Slider>("/HUD/Run Screen/Fuel Gauge")->value(), machine()->valueFuel, 0.2f);
     EXPECT_TRUE(game.flag("/HUD/Run Screen/Fuel Gauge", "Fill"));
+    game.frames(1);
+    EXPECT_EQ(game.component<eng::Animator>("/HUD/Run Screen/Fuel Gauge")->currentState(), "Fill")
+        << "the gauge shows that it fills";
 
     const float fuelBefore = machine()->valueFuel;
     drop("PickupGas", machineAt());
