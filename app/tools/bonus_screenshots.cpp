@@ -5,155 +5,25 @@
 // propeller mounted.
 //
 //   bonus_screenshots OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <string>
+#include <vector>
 
-#include "app/Bootstrap.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
+#include "app/tools/run_shots.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_template.h"
-#include "engine/platform/window.h"
-#include "engine/render/renderer.h"
-#include "engine/render_scene/render_system.h"
+#include "engine/core/scene_object.h"
 #include "game/barrier/BarrierScript.h"
 #include "game/barrier/BarrierUIScript.h"
 #include "game/money/CallAdsStart.h"
-#include "game/run_flow/ClickPlayBTN.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/SaveSystem.h"
 #include "game/save/Stores.h"
 #include "game/world/GenerateTerrain.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-eng::Vec2 heldStick{0.0f}; // the stick as a player holds it, set again every frame
-
-struct Shot {
-    std::string name;
-    bool play; // false: the shot is taken in the workshop
-    float secondsAfterPlay;
-    std::function<void(eng::Scene&)> before; // then a short wait
-    float secondsAfter;
-};
-
-eng::SceneObject* findNamed(eng::SceneObject* o, const std::string& name) {
-    if (o->name() == name) return o;
-    for (eng::SceneObject* c : o->children())
-        if (eng::SceneObject* f = findNamed(c, name)) return f;
-    return nullptr;
-}
-
-eng::SceneObject* find(eng::Scene& scene, const std::string& name) {
-    for (eng::SceneObject* root : scene.roots())
-        if (eng::SceneObject* f = findNamed(root, name)) return f;
-    return nullptr;
-}
-
-// A player past the tutorial with a drill, a magnet beside it and a propeller mounted.
-void storeMounted(const std::string& language) {
-    auto& p = game::Stores::preferences();
-    p.setString(game::kLanguageKey, language);
-    for (auto [slot, tool] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{4, 3}}) {
-        p.setInt(game::slotHasKey(slot), 1);
-        p.setInt(game::toolOfSlotKey(slot), tool);
-        p.setInt(game::superToolKey(slot), 0);
-    }
-    for (const char* part : {"Drill", "Magnet", "Propeler"}) {
-        p.setInt(game::itemAmountKey(part), 0);
-        p.setInt(game::itemAmountTotalKey(part), 1);
-    }
-    Volmar::SaveSystem::SaveData<int>(std::string(game::kTutorialPartsKey), 4);
-}
-
-void frames(eng::Scene& scene, eng::Window& window, float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-        scene.input().beginFrame();
-        window.pumpEvents(scene.input());
-        scene.input().stick = heldStick;
-        scene.runFrame(kFrame);
-        window.present();
-    }
-}
-
-void drop(eng::Scene& scene, const std::string& templ, eng::Vec3 at) {
-    if (const eng::Template* t = eng::TemplateLibrary::instance().find(templ)) scene.spawn(*t, nullptr, at);
-}
-
-bool take(const app::Content& content, eng::Window& window, const fs::path& out, const std::string& language,
-          const Shot& shot) {
-    const fs::path folder = out / ("data-" + shot.name + "-" + language);
-    fs::remove_all(folder);
-    game::Stores::open(folder);
-    storeMounted(language);
-    eng::rng().seed(4321);
-    bool ok = false;
-    {
-        eng::Scene scene;
-        app::prepareScene(scene, content);
-        auto* render = scene.system<eng::RenderSystem>();
-        render->setRenderer(&window.renderer());
-        render->setScreenSize(window.drawableSize());
-        if (scene.loadNow(0)) {
-            heldStick = {0.0f, 0.0f};
-            frames(scene, window, 0.8f);
-            if (eng::SceneObject* play = find(scene, "Play Button"); play && shot.play)
-                if (auto* start = play->getComponent<game::ClickPlayBTN>()) start->pressPlay();
-            heldStick = shot.play ? eng::Vec2(0.0f, -1.0f) : eng::Vec2(0.0f);
-            frames(scene, window, shot.secondsAfterPlay);
-            if (shot.before) shot.before(scene);
-            frames(scene, window, shot.secondsAfter);
-            scene.input().beginFrame();
-            window.pumpEvents(scene.input());
-            scene.runFrame(kFrame);
-            const std::string file = (out / (shot.name + "-" + language + ".png")).string();
-            ok = window.renderer().writeScreenshot(file);
-            window.present();
-            std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
-        }
-        render->setRenderer(nullptr);
-        scene.quit();
-    }
-    game::Stores::close();
-    fs::remove_all(folder);
-    return ok;
-}
-
-eng::Vec3 machineAt(eng::Scene& scene) {
-    eng::SceneObject* machine = find(scene, "Machine");
-    return machine ? machine->position() : eng::Vec3(0.0f);
-}
-
-} // namespace
+using shots::drop;
+using shots::find;
+using shots::machineAt;
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bonus_screenshots OUT_DIR [en|pt-BR [DATA_DIR]]\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    const std::string language = argc > 2 ? argv[2] : "en";
-    fs::create_directories(out);
-
-    app::Content content;
-    std::vector<eng::LoadError> errors;
-    const std::string dataRoot = argc > 3 ? argv[3] : app::defaultDataRoot();
-    if (!app::loadContent(dataRoot, content, errors)) {
-        for (auto& e : errors) eng::logError(e.text());
-        return 1;
-    }
-    eng::WindowSettings settings;
-    settings.width = 540;
-    settings.height = 960;
-    auto window = eng::Window::open(settings);
-    if (!window) return 1;
-
-    const std::vector<Shot> shots = {
+    const std::vector<shots::Shot> list = {
         // 60 against the drill card's first price: the gift button comes up at the next load.
         {"gift-button", false, 0.2f,
          [](eng::Scene& s) {
@@ -194,7 +64,5 @@ int main(int argc, char** argv) {
          },
          1.0f},
     };
-    int failed = 0;
-    for (const Shot& shot : shots) failed += take(content, *window, out, language, shot) ? 0 : 1;
-    return failed == 0 ? 0 : 1;
+    return shots::takeAll(argc, argv, "bonus_screenshots", list);
 }

@@ -1,0 +1,37 @@
+#pragma once
+// What the screenshot tools share: each shot starts the game scene from its own
+// fresh data folder with a drill, a magnet and a propeller mounted, optionally
+// presses Play and holds the stick down, then sets up what it shows.
+//
+//   TOOL OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class Scene;
+class SceneObject;
+} // namespace eng
+
+namespace shots {
+
+struct Shot {
+    std::string name;
+    bool play; // false: the shot is taken in the workshop
+    float secondsAfterPlay;
+    std::function<void(eng::Scene&)> before; // then a short wait
+    float secondsAfter;
+};
+
+// The first object of that name, depth first from the roots.
+eng::SceneObject* find(eng::Scene& scene, const std::string& name);
+eng::Vec3 machineAt(eng::Scene& scene);
+void drop(eng::Scene& scene, const std::string& templ, eng::Vec3 at);
+
+// Reads the tool's arguments, loads the game's content, opens a 540x960 window
+// and writes OUT_DIR/NAME-LANGUAGE.png for each shot; 0 when all were written.
+int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& shots);
+
+} // namespace shots
