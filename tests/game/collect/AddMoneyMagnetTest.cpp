@@ -93,13 +93,13 @@ const CollectCase kCollectCases[] = {
     {"FirstGemPaysAtOnce",    ore(100),                   false, false, false, 300,  true,  false, true,  false, false},
     {"FirstGemForGemCollector", ore(100),                 true,  false, false, 300,  true,  false, true,  false, false},
     {"SecondGemIsOffered",    ore(100),                   false, false, true,  0,    false, true,  true,  false, false},
-    {"UntaggedOreIgnored",    ore(30, "Untagged"),        false, true,  false, 0,    false, false, false, false, false},
-    {"UntaggedGemIgnored",    ore(150, "Untagged"),       false, false, true,  0,    false, false, false, false, false},
+    {"OreWithoutTagIgnored",  ore(30, ""),                false, true,  false, 0,    false, false, false, false, false},
+    {"GemWithoutTagIgnored",  ore(150, ""),               false, false, true,  0,    false, false, false, false, false},
     {"CollectableWithoutValue", valueless(),              false, false, false, 0,    false, false, false, false, false},
     {"GasNeedsAGasCollector", pickup(true, false),        false, false, false, 0,    false, false, false, false, false},
     {"GasOpensItsOffer",      pickup(true, false),        false, true,  false, 0,    true,  false, false, true,  false},
     {"FastDrillOpensItsOffer", pickup(false, true),       true,  true,  false, 0,    true,  false, false, false, true},
-    {"UntaggedGasIgnored",    pickup(true, false, "Untagged"), false, true, false, 0, false, false, false, false, false},
+    {"GasWithoutTagIgnored",  pickup(true, false, ""), false, true, false, 0, false, false, false, false, false},
 };
 // clang-format on
 

@@ -42,7 +42,7 @@ const PullCase kPullCases[] = {
     {"DynamicChunk",        "Collectable", true,  Loose::Body::Dynamic,   true},
     {"AlreadyKinematic",    "Collectable", true,  Loose::Body::Kinematic, false},
     {"GemWithoutBody",      "Collectable", true,  Loose::Body::None,      true},
-    {"Untagged",            "Untagged",    true,  Loose::Body::Dynamic,   false},
+    {"WithoutTag",          "",            true,  Loose::Body::Dynamic,   false},
     {"PickupWithoutValue",  "Collectable", false, Loose::Body::None,      false},
     {"ChunkWithoutValue",   "Collectable", false, Loose::Body::Dynamic,   false},
 };
