@@ -1,7 +1,5 @@
 #include "game/terrain/TerrainTextures.h"
 
-#include <future>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/procedural_image.h"
@@ -71,17 +69,11 @@ void registerTerrainTextures() {
         const char* name;
         GroundLook look;
     };
-    static constexpr int kUsualSize = 512;
     for (Entry e : {Entry{"ground_sand", GroundLook::Sand}, Entry{"ground_rock", GroundLook::Rock},
                     Entry{"ground_silver", GroundLook::Silver}, Entry{"ground_gold", GroundLook::Gold}}) {
         GroundLook look = e.look;
-        // Drawn once; every later request of the usual size copies the finished picture.
-        std::shared_future<eng::Image> usual =
-            std::async(std::launch::async, [look] { return makeGroundImage(look, kUsualSize); }).share();
-        eng::registerImageGenerator(e.name, [look, usual](const nlohmann::json& def) {
-            int size = def.value("size", kUsualSize);
-            return size == kUsualSize ? usual.get() : makeGroundImage(look, size);
-        });
+        eng::registerImageGenerator(
+            e.name, [look](const nlohmann::json& def) { return makeGroundImage(look, def.value("size", 512)); });
     }
 }
 

@@ -11,8 +11,7 @@ enum class GroundLook { Sand, Rock, Silver, Gold };
 eng::Image makeGroundImage(GroundLook look, int size = 512);
 
 // Registers the generators "ground_sand", "ground_rock", "ground_silver" and
-// "ground_gold", and starts drawing the four pictures at their usual size on
-// threads of their own, so that the scene load finds them ready.
+// "ground_gold". Start-up draws them with every other picture, on all cores.
 void registerTerrainTextures();
 
 } // namespace game

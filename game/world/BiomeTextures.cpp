@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -196,15 +195,6 @@ eng::Image makeStageBannerImage(Biome biome, int size) {
 }
 
 void registerBiomeTextures() {
-    using Usual = std::shared_future<eng::Image>;
-    static std::map<BiomeGround, Usual> usual; // drawn once, copied for every later request
-    static constexpr std::array<BiomeGround, 8> kGrounds = {
-        BiomeGround::Snow, BiomeGround::Ice,    BiomeGround::BeachSand, BiomeGround::Sandstone,
-        BiomeGround::Ash,  BiomeGround::Basalt, BiomeGround::AlienSoil, BiomeGround::AlienRock};
-    for (BiomeGround g : kGrounds)
-        if (!usual.count(g))
-            usual[g] = std::async(std::launch::async, [g] { return makeBiomeGroundImage(g, kGroundSize); }).share();
-
     eng::registerImageGenerator("biome_ground", [](const nlohmann::json& def) {
         std::string name = def.value("ground", std::string());
         std::optional<BiomeGround> g = biomeGroundNamed(name);
@@ -213,7 +203,7 @@ void registerBiomeTextures() {
             return eng::Image(4, 4, Color(1.0f, 0.0f, 1.0f, 1.0f));
         }
         int size = std::clamp(def.value("size", kGroundSize), 16, 2048);
-        return size == kGroundSize ? usual.at(*g).get() : makeBiomeGroundImage(*g, size);
+        return makeBiomeGroundImage(*g, size);
     });
     auto byBiome = [](const char* generator, eng::Image (*make)(Biome, int), int usualSize) {
         eng::registerImageGenerator(generator, [generator, make, usualSize](const nlohmann::json& def) {
