@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/decibels.h"
 #include "engine/core/log.h"
 #include "tests/engine/audio/audio_test_clips.h"
@@ -105,7 +108,7 @@ TEST_F(MixerTest, OneShotThatEndsExactlyAtBlockEndStopsAtOnce) {
     EXPECT_FALSE(mixer.isPlaying(source));
 }
 
-TEST_F(MixerTest, PlayRestartsAPlayingOneShotFromTheStart) {
+TEST_F(MixerTest, PlayRestartsAPlayingOneShotFromTheStartWhileTheCutOffPartFadesOut) {
     const SourceHandle source = sourceWith(rampClip(1000, 0.0005f));
     mixer.play(source);
     mixFrames(mixer, 300);
@@ -113,9 +116,37 @@ TEST_F(MixerTest, PlayRestartsAPlayingOneShotFromTheStart) {
 
     mixer.play(source);
     EXPECT_EQ(mixer.playbackTime(source), 0.0);
-    const std::vector<float> out = mixFrames(mixer, 4);
-    EXPECT_NEAR(out[0], 0.0f, 1e-6f);
-    EXPECT_NEAR(out[2 * 3], 0.0015f, 1e-6f);
+    const std::vector<float> out = mixFrames(mixer, 400);
+    // The new start from sample 0, plus the old sound from where it was cut,
+    // falling in a straight line: no jump from 0.15 down to 0.
+    EXPECT_NEAR(out[0], 0.15f, 1e-4f);
+    float largestStep = 0.0f;
+    for (size_t i = 1; i < 400; ++i) largestStep = std::max(largestStep, std::fabs(out[2 * i] - out[2 * (i - 1)]));
+    EXPECT_LT(largestStep, 0.002f);
+    // Within a few milliseconds only the new start is left.
+    EXPECT_NEAR(out[2 * 399], 399 * 0.0005f, 1e-6f);
+}
+
+TEST_F(MixerTest, StopFadesAPlayingSoundOutInsteadOfCuttingItMidWave) {
+    const SourceHandle source = sourceWith(constantClip(48000, 0.5f), true);
+    mixer.play(source);
+    mixFrames(mixer, 256);
+    mixer.stop(source);
+    EXPECT_FALSE(mixer.isPlaying(source));
+    const std::vector<float> out = mixFrames(mixer, 512);
+    EXPECT_GT(out[0], 0.45f);
+    for (size_t i = 1; i < 512; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)]) << "falls steadily, frame " << i;
+    EXPECT_EQ(out[2 * 511], 0.0f);
+    EXPECT_EQ(peakOf(mixFrames(mixer, 64)), 0.0f) << "and stays silent";
+}
+
+TEST_F(MixerTest, ANewClipDropsTheFadingTailOfTheOldOne) {
+    const SourceHandle source = sourceWith(constantClip(48000, 0.5f), true);
+    mixer.play(source);
+    mixFrames(mixer, 64);
+    mixer.stop(source);
+    mixer.setClip(source, constantClip(10, 0.25f));
+    EXPECT_EQ(peakOf(mixFrames(mixer, 64)), 0.0f);
 }
 
 TEST_F(MixerTest, StopSilencesAndPlayWithoutClipDoesNotStart) {
@@ -143,15 +174,77 @@ TEST_F(MixerTest, StopAllStopsEverySource) {
     EXPECT_FALSE(mixer.isPlaying(b));
 }
 
-TEST_F(MixerTest, SummedOverloadIsLimitedSoftly) {
-    std::vector<SourceHandle> sources;
-    for (int i = 0; i < 6; ++i) {
-        sources.push_back(sourceWith(constantClip(4800, 0.9f)));
-        mixer.play(sources.back());
+TEST_F(MixerTest, ManyLoudSoundsAtOnceNeverReachFullScaleAndStayLoud) {
+    // Twelve sounds each peaking at 0.9, at unrelated pitches from low to high, so
+    // their peaks meet now and then as the game's sounds do.
+    for (int i = 0; i < 12; ++i) {
+        std::vector<float> samples(24000);
+        const float hz = 61.0f * std::pow(1.37f, static_cast<float>(i));
+        for (size_t n = 0; n < samples.size(); ++n)
+            samples[n] = 0.9f *
+                std::sin(2.0f * 3.14159265f * hz * static_cast<float>(n) / kMixSampleRate + static_cast<float>(i));
+        mixer.play(sourceWith(AudioClip::fromSamples("loud", 1, std::move(samples)), true));
     }
-    const std::vector<float> out = mixFrames(mixer, 64);
-    EXPECT_LE(peakOf(out), 1.0f);
-    EXPECT_GT(out[0], 0.95f); // bent towards full scale, not cut back down
+    const std::vector<float> out = mixFrames(mixer, 48000);
+    EXPECT_LE(peakOf(out), kMasterCeiling);
+    for (float sample : out) ASSERT_TRUE(std::isfinite(sample));
+    double sum = 0.0;
+    for (float sample : out) sum += double(sample) * sample;
+    const float rms = static_cast<float>(std::sqrt(sum / static_cast<double>(out.size())));
+    // Turned down to fit, not pushed into silence: within 10 dB of one of them
+    // playing alone (0.64 RMS).
+    EXPECT_GT(rms, 0.2f);
+    EXPECT_GT(mixer.levels().peakBeforeLimit, 1.0f);
+    EXPECT_GT(mixer.levels().samplesLimited, 0u);
+}
+
+TEST_F(MixerTest, AQuietMixPassesTheMasterUntouched) {
+    const SourceHandle source = sourceWith(rampClip(1000, 0.0008f));
+    mixer.play(source);
+    const std::vector<float> out = mixFrames(mixer, 1000);
+    for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(out[2 * i], static_cast<float>(i) * 0.0008f) << i;
+    EXPECT_EQ(mixer.levels().samplesLimited, 0u);
+}
+
+// --- watching ---------------------------------------------------------------------
+
+TEST_F(MixerTest, TellsItsListenerOfStartsAndStopsWithTheOutputFrame) {
+    std::vector<Mixer::SourceEvent> events;
+    mixer.setSourceListener([&](const Mixer::SourceEvent& e) { events.push_back(e); });
+    const SourceHandle a = sourceWith(constantClip(4800), true);
+    const SourceHandle b = sourceWith(constantClip(4800));
+    mixer.play(a);
+    mixFrames(mixer, 100);
+    mixer.play(b);
+    mixer.stop(a);
+    mixer.stop(a); // already stopped: no news
+    mixFrames(mixer, 50);
+    mixer.stopAll();
+    mixer.play(mixer.createSource()); // nothing to play: no start
+    ASSERT_EQ(events.size(), 4u);
+    const struct {
+        SourceHandle source;
+        bool started;
+        uint64_t frame;
+    } expected[] = {{a, true, 0}, {b, true, 100}, {a, false, 100}, {b, false, 150}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].source, expected[i].source);
+        EXPECT_EQ(events[i].started, expected[i].started);
+        EXPECT_EQ(events[i].frame, expected[i].frame);
+    }
+    EXPECT_EQ(mixer.framesMixed(), 150u);
+}
+
+TEST_F(MixerTest, TheOutputTapSeesExactlyWhatWasMixed) {
+    std::vector<float> tapped;
+    mixer.setOutputTap([&](const float* data, size_t frames) { tapped.insert(tapped.end(), data, data + frames * 2); });
+    mixer.play(sourceWith(rampClip(100, 0.001f)));
+    const std::vector<float> first = mixFrames(mixer, 60);
+    const std::vector<float> second = mixFrames(mixer, 60);
+    std::vector<float> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(tapped, both);
 }
 
 // --- stale handles --------------------------------------------------------------

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/audio/synth_signal.h"
 
 using namespace game;
@@ -165,5 +168,86 @@ TEST(GameSoundIdentity, EverySoundHasTheSamplesTheGameHasAlwaysPlayed) {
             }
         }
         EXPECT_EQ(h, hash) << name;
+    }
+}
+
+// --- the engine's idle loop ---------------------------------------------------------
+
+namespace {
+
+float stepRms(const synth::Signal& s) { return adjacentStepRms(s); }
+
+// How sharply the wave bends at sample i: the second difference.
+float bendAt(const synth::Signal& s, size_t before, size_t at, size_t after) {
+    return s[after] - 2.0f * s[at] + s[before];
+}
+
+float bendRms(const synth::Signal& s) {
+    double sum = 0.0;
+    for (size_t i = 1; i + 1 < s.size(); ++i) sum += std::pow(bendAt(s, i - 1, i, i + 1), 2.0);
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size() - 2)));
+}
+
+// One channel of interleaved stereo.
+synth::Signal channel(const std::vector<float>& stereo, size_t which) {
+    synth::Signal out(stereo.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = stereo[2 * i + which];
+    return out;
+}
+
+} // namespace
+
+TEST(EngineLoopTest, ItsEndRunsIntoItsStartWithTheSameLevelAndSlope) {
+    const auto clip = makeGameSound("IdleEngine");
+    ASSERT_NE(clip, nullptr);
+    const synth::Signal& x = clip->samples();
+    const size_t n = x.size();
+    ASSERT_GT(n, 1000u);
+    // The step over the seam is an ordinary step ...
+    EXPECT_LT(std::fabs(x[0] - x[n - 1]), 3.0f * stepRms(x));
+    // ... and the slope carries on: the two samples each side of the seam bend the
+    // wave no more than the wave bends anywhere inside.
+    const float typicalBend = bendRms(x);
+    EXPECT_LT(std::fabs(bendAt(x, n - 2, n - 1, 0)), 4.0f * typicalBend);
+    EXPECT_LT(std::fabs(bendAt(x, n - 1, 0, 1)), 4.0f * typicalBend);
+    const float slopeIn = x[n - 1] - x[n - 2];
+    const float slopeOut = x[1] - x[0];
+    EXPECT_LT(std::fabs(slopeOut - slopeIn), 4.0f * typicalBend);
+}
+
+TEST(EngineLoopTest, TheMixerPlaysItRoundAndRoundWithoutABreakAtTheWrap) {
+    const auto clip = makeGameSound("IdleEngine");
+    ASSERT_NE(clip, nullptr);
+    const double length = static_cast<double>(clip->frameCount());
+    for (const float pitch : {1.0f, 0.9f, 1.15f}) {
+        SCOPED_TRACE(pitch);
+        eng::Mixer mixer;
+        eng::SourceSettings settings;
+        settings.clip = clip;
+        settings.loop = true;
+        settings.volume = 0.6f; // as the scene plays it
+        settings.pitch = pitch;
+        const eng::SourceHandle source = mixer.createSource(settings);
+        mixer.play(source);
+        // Two and a half passes, mixed in blocks of a sound card's size.
+        const auto frames = static_cast<size_t>(2.5 * length / pitch);
+        std::vector<float> out(frames * 2);
+        for (size_t at = 0; at < frames; at += 1024)
+            mixer.mix(out.data() + at * 2, std::min<size_t>(1024, frames - at));
+        EXPECT_TRUE(mixer.isPlaying(source));
+
+        const synth::Signal left = channel(out, 0);
+        EXPECT_EQ(left, channel(out, 1));
+        const float typicalStep = stepRms(left);
+        const float typicalBend = bendRms(left);
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            // The output frames around the moment the clip wraps to its start.
+            const auto wrap = static_cast<size_t>(static_cast<double>(pass) * length / pitch);
+            for (size_t i = wrap - 1; i <= wrap + 1; ++i) {
+                EXPECT_LT(std::fabs(left[i] - left[i - 1]), 3.0f * typicalStep) << "frame " << i;
+                EXPECT_LT(std::fabs(bendAt(left, i - 1, i, i + 1)), 4.0f * typicalBend) << "frame " << i;
+            }
+        }
     }
 }
