@@ -5,7 +5,7 @@ MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: all deps configure-release run test bench screenshot sounds clean
+.PHONY: all deps configure-release run test bench screenshot sounds audio-check clean
 
 all: run
 
@@ -34,6 +34,14 @@ OUT ?= build/sounds
 sounds: configure-release
 	@cmake --build $(RELEASE) -j$(JOBS) --target export_sounds
 	@$(RELEASE)/app/export_sounds $(OUT)
+
+# Plays a scripted stretch of the game, records its sound and measures it: a report
+# and a WAV in AUDIO_OUT (default build/audio-check). DISK=1 runs in real time with
+# SDL's disk audio driver pulling the samples, as a sound card would.
+AUDIO_OUT ?= build/audio-check
+audio-check: configure-release
+	@cmake --build $(RELEASE) -j$(JOBS) --target audio_check
+	@$(RELEASE)/app/audio_check $(AUDIO_OUT) $(if $(DISK),--disk,)
 
 screenshot: configure-release
 	@cmake --build $(RELEASE) -j$(JOBS) --target drillwright

@@ -74,6 +74,8 @@ struct Recording {
     std::vector<std::pair<uint64_t, uint64_t>> mutedSpans; // [from, to) frames with the switch off
     std::vector<std::pair<uint64_t, std::string>> steps; // the script's steps, for reading the report
     std::vector<NamedSound> sounds; // as the scene set them up
+    uint64_t stressFrom = UINT64_MAX; // starts from here on belong to the pile-up, not the game
+    eng::Mixer::Levels levelsBeforeStress;
 };
 
 bool switchedOff() {
@@ -156,6 +158,7 @@ public:
         frame([b](eng::InputState& in) { in.pointerUp(b); });
     }
     void holdStick(eng::Vec2 axes) { stick_ = axes; }
+    const std::vector<eng::SceneObject*>& roots() const { return scene_.roots(); }
     void drop(const std::string& templ) {
         eng::SceneObject* machine = find("/Machine");
         if (const eng::Template* t = eng::TemplateLibrary::instance().find(templ); t && machine)
@@ -280,6 +283,16 @@ void playTheScript(Player& p) {
     p.step("restart from the no-fuel screen");
     p.tap("/HUD/No Fuel Screen/Panel/Restart Button");
     p.wait(2.5f);
+}
+
+// Not something the game does: every named sound started in the same frame, to
+// show what the master limiter does with the worst pile-up the sound set allows.
+void startEverySoundAtOnce(Player& p) {
+    p.step("stress: every named sound at once");
+    for (eng::SceneObject* root : p.roots())
+        if (auto* audio = root->getComponent<game::AudioManager>())
+            for (const game::Sound& s : audio->sounds) audio->Play(s.name);
+    p.wait(2.0f);
     p.step("end");
 }
 
@@ -326,12 +339,16 @@ bool report(const Recording& r, const std::vector<float>& measured, const std::s
     out << line;
     std::snprintf(line, sizeof line, "Offset (mean) left %.6f, right %.6f\n", levels.meanLeft, levels.meanRight);
     out << line;
-    std::snprintf(line, sizeof line,
-                  "Before the master limiter: peak %.4f (%.2f dBFS), %zu samples at or over full scale; "
-                  "%zu samples turned down by it\n",
-                  mixerLevels.peakBeforeLimit, audio_check::toDb(mixerLevels.peakBeforeLimit),
-                  mixerLevels.samplesOverFullScaleBeforeLimit, mixerLevels.samplesLimited);
-    out << line;
+    auto limiterLine = [&](const char* when, const eng::Mixer::Levels& l) {
+        std::snprintf(line, sizeof line,
+                      "Before the master limiter, %s: peak %.4f (%.2f dBFS), %zu samples at or over full scale "
+                      "(a plain sum would clip them); %zu samples turned down by it\n",
+                      when, l.peakBeforeLimit, audio_check::toDb(l.peakBeforeLimit), l.samplesOverFullScaleBeforeLimit,
+                      l.samplesLimited);
+        out << line;
+    };
+    limiterLine("over the game's part", r.levelsBeforeStress);
+    limiterLine("with the pile-up at the end", mixerLevels);
     if (levels.clippedSamples > 0) good = false;
 
     // While the switch is off nothing may come out, once the short glide down is over.
@@ -350,7 +367,9 @@ bool report(const Recording& r, const std::vector<float>& measured, const std::s
     out << "\nScript:\n";
     for (const auto& [frame, what] : r.steps) out << "  " << seconds(frame) << "  " << what << "\n";
 
-    const auto findings = audio_check::findStarts(measured, startsOf(r, levels.frames), r.sounds);
+    const auto all = audio_check::findStarts(measured, startsOf(r, levels.frames), r.sounds);
+    std::vector<audio_check::StartFinding> findings, pileUp;
+    for (const auto& f : all) (f.start.frame < r.stressFrom ? findings : pileUp).push_back(f);
     out << "\nNamed sounds (found = the sound's own level in the output as a share of its set volume):\n";
     for (const game::GameSoundEntry& entry : game::gameSoundList()) {
         const std::string name(entry.name);
@@ -390,6 +409,11 @@ bool report(const Recording& r, const std::vector<float>& measured, const std::s
                       seconds(f.start.frame).c_str(), f.start.name.c_str(), f.start.muted ? "(off)" : "     ",
                       1000.0 * static_cast<double>(f.windowFrames) / eng::kMixSampleRate, f.windowRmsDb, f.foundLevel,
                       !f.measurable ? "cut off at once" : (f.ok ? "ok" : "NOT OK"));
+        out << line;
+    }
+    out << "\nThe pile-up (every sound at once; shares below 1 are the limiter turning the sum down):\n";
+    for (const auto& f : pileUp) {
+        std::snprintf(line, sizeof line, "  %-15s found %5.2f\n", f.start.name.c_str(), f.foundLevel);
         out << line;
     }
     out << "\n" << (good ? "RESULT: all good" : "RESULT: problems found") << "\n";
@@ -454,6 +478,9 @@ int main(int argc, char** argv) {
         Player player(scene, recording, disk);
         std::printf("Playing the script (%s mixes):\n", driver.c_str());
         playTheScript(player);
+        recording.levelsBeforeStress = mixer.levels();
+        recording.stressFrom = mixer.framesMixed();
+        startEverySoundAtOnce(player);
         mixer.setSourceListener({});
         scene.quit();
         levels = mixer.levels();

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/synth_signal.h"
+#include "engine/core/math.h"
 
 using namespace game;
 namespace synth = eng::synth;
@@ -118,6 +119,29 @@ TEST_P(GameSoundTest, OneShotsStartAndEndSilentLoopsJoinWithoutASeam) {
     const float whole = synth::rms(samples);
     EXPECT_GT(head, 0.4f * whole);
     EXPECT_GT(tail, 0.4f * whole);
+}
+
+TEST_P(GameSoundTest, OneShotsRiseWithoutAClickAndDieAwayAndNothingIsShrill) {
+    const Expectation& expected = GetParam();
+    const auto clip = makeGameSound(expected.name);
+    ASSERT_NE(clip, nullptr);
+    const synth::Signal& samples = clip->samples();
+    const float top = synth::peak(samples);
+    // Brightness: the RMS frequency, sqrt(mean slope² / mean level²), is the centre
+    // of the sound's energy. White noise sits near 11 kHz and bites; the game's
+    // sounds stay below 3.5 kHz, however gritty the drills are.
+    const float brightness = adjacentStepRms(samples) / synth::rms(samples) * eng::kMixSampleRate / (2.0f * eng::kPi);
+    EXPECT_LT(brightness, 3500.0f);
+    if (expected.loops) return;
+    // The first millisecond stays under a straight rise from silence to the
+    // sound's peak: it fades in instead of starting with a jump.
+    const size_t rise = synth::framesFor(0.001f);
+    for (size_t i = 0; i < rise; ++i)
+        ASSERT_LE(std::fabs(samples[i]), top * static_cast<float>(i + 1) / static_cast<float>(rise) + 1e-4f)
+            << "frame " << i;
+    // The last 2 ms are the end of a fade, not a cut.
+    const size_t tail = synth::framesFor(0.002f);
+    EXPECT_LT(synth::peak(slice(samples, samples.size() - tail, samples.size())), 0.02f * top);
 }
 
 TEST_P(GameSoundTest, IsTheSameEveryTime) {
