@@ -12,12 +12,22 @@ void GameVolume::describe(eng::FieldVisitor& v) {
     v.handler("SetVolumeSound", this, &GameVolume::SetVolumeSound);
 }
 
+eng::Mixer& GameVolume::mixer() { return soundMixer ? *soundMixer.get() : eng::gameMixer(); }
+
 void GameVolume::apply(bool soundOn) {
     if (imageCheck) imageCheck->setShown(soundOn);
     if (imageUnCheck) imageUnCheck->setShown(!soundOn);
-    eng::Mixer* mixer = soundMixer ? soundMixer.get() : &eng::gameMixer();
-    mixer->setParameter("volume", soundOn ? 0.0f : -80.0f);
+    mixer().setParameter("volume", soundOn ? 0.0f : -80.0f);
     on = soundOn;
+}
+
+void GameVolume::onCreate() {
+    // The sound card pulls samples while the scene starts, and the ambience starts
+    // in another component's on-start: a stored "off" is put on the mixer already
+    // now, so not one block of sound gets out before the switch's own start.
+    eng::PreferencesStore& prefs = Stores::preferences();
+    if (prefs.hasKey(kToggleSoundKey))
+        mixer().setParameter("volume", prefs.getInt(kToggleSoundKey) != 0 ? 0.0f : -80.0f);
 }
 
 void GameVolume::onStart() {

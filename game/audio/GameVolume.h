@@ -14,10 +14,12 @@ public:
     bool on = true;
 
     void describe(eng::FieldVisitor& v) override;
+    void onCreate() override;
     void onStart() override;
     void SetVolumeSound();
 
 private:
+    eng::Mixer& mixer();
     void apply(bool soundOn);
 };
 

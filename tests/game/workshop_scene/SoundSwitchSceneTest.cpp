@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/decibels.h"
 #include "engine/audio_scene/audio_assets.h"
 #include "game/audio/AudioManager.h"
 #include "game/money/MoneyScript.h"
@@ -74,6 +75,29 @@ TEST(SoundSwitchScene, StoredOffTheGameStartsSilentAndTheAmbienceWaitsUnheard) {
     game.tap(kSwitch);
     glide();
     EXPECT_GT(loudestOfTheNext50Ms(), 0.005f) << "unmuted, the ambience goes on where it is";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundSwitchScene, StoredOffTheMixerIsMutedBeforeTheFirstSoundStarts) {
+    // The sound card pulls samples on its own thread while the scene loads: a
+    // sound that started before the switch muted the mixer would be heard for a block.
+    std::vector<float> levelAtEachStart;
+    eng::gameMixer().setSourceListener([&](const eng::Mixer::SourceEvent& e) {
+        float db = 0.0f;
+        if (e.started && eng::gameMixer().getParameter("volume", db)) levelAtEachStart.push_back(db);
+    });
+    {
+        drive::DriverOptions options;
+        options.beforeLoad = [] { game::Stores::preferences().setInt("ToggleSound", 0); };
+        drive::SceneDriver game(options);
+        ASSERT_TRUE(game.loaded());
+    }
+    eng::gameMixer().setSourceListener({});
+    ASSERT_FALSE(levelAtEachStart.empty()) << "the ambience started";
+    for (float db : levelAtEachStart) EXPECT_LE(db, eng::kSilenceDb);
 }
 
 } // namespace
