@@ -364,6 +364,30 @@ bool report(const Recording& r, const std::vector<float>& measured, const std::s
     out << line;
     if (mutedFrames > 0 && mutedPeak > 0.0f) good = false;
 
+    // Stopping a sound mid-wave must not leave a jump in the output: the largest
+    // step from one sample to the next within 10 ms of each stop, and the typical step.
+    double stepSum = 0.0;
+    for (size_t i = 2; i < measured.size(); ++i) stepSum += std::pow(measured[i] - measured[i - 2], 2.0);
+    const float typicalStep = static_cast<float>(std::sqrt(stepSum / static_cast<double>(measured.size())));
+    float stopJump = 0.0f;
+    std::string stopJumpAt = "-";
+    for (const Recording::Event& e : r.events) {
+        if (e.started || e.frame >= r.stressFrom) continue;
+        for (uint64_t f = std::max<uint64_t>(e.frame, 1); f < std::min<uint64_t>(e.frame + 480, levels.frames); ++f) {
+            for (size_t c = 0; c < 2; ++c) {
+                const float jump = std::fabs(measured[2 * f + c] - measured[2 * (f - 1) + c]);
+                if (jump > stopJump) {
+                    stopJump = jump;
+                    stopJumpAt = e.name + " at " + seconds(e.frame);
+                }
+            }
+        }
+    }
+    std::snprintf(line, sizeof line,
+                  "Largest sample-to-sample step within 10 ms of a stop: %.4f (%s); typical step %.4f\n", stopJump,
+                  stopJumpAt.c_str(), typicalStep);
+    out << line;
+
     out << "\nScript:\n";
     for (const auto& [frame, what] : r.steps) out << "  " << seconds(frame) << "  " << what << "\n";
 
