@@ -435,7 +435,8 @@ bool report(const Recording& r, const std::vector<float>& measured, const std::s
                       !f.measurable ? "cut off at once" : (f.ok ? "ok" : "NOT OK"));
         out << line;
     }
-    out << "\nThe pile-up (every sound at once; shares below 1 are the limiter turning the sum down):\n";
+    out << "\nThe pile-up (every sound at once; shares below 1 are the limiter turning the sum down; the two drill "
+           "pairs sound alike, so each also finds its twin and reads high):\n";
     for (const auto& f : pileUp) {
         std::snprintf(line, sizeof line, "  %-15s found %5.2f\n", f.start.name.c_str(), f.foundLevel);
         out << line;
