@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/Bootstrap.h"
+#include "app/WindowMemory.h"
 #include "app/sandbox/ScriptedCarving.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     settings.width = options->width;
     settings.height = options->height;
     settings.msaaSamples = options->msaaSamples;
+    settings = app::restoreWindow(settings, app::readStoredWindow(game::Stores::preferences()),
+                                  eng::Window::usableDisplayAreas(), options->sizeGiven);
     auto window = eng::Window::open(settings);
     if (!window) {
         std::fprintf(stderr, "No window could be opened; try --headless.\n");
@@ -118,15 +121,21 @@ int main(int argc, char** argv) {
     if (options->framesOut) {
         std::error_code madeFolder;
         std::filesystem::create_directories(*options->framesOut, madeFolder);
-        // Each frame is read back before it is presented, like the screenshot.
-        loop.setAfterFrame([&](long frame) {
-            std::string file = options->frameFile(frame + 1);
-            if (framesWritten && !window->renderer().writeScreenshot(file)) {
-                eng::logError("Could not write the frame " + file);
-                framesWritten = false; // one error, not one a frame
-            }
-        });
     }
+    app::WindowMemory windowMemory(game::Stores::preferences());
+    loop.setAfterFrame([&](long frame) {
+        windowMemory.observe(window->placement(), scene.time().realSeconds);
+        if (!options->framesOut) return;
+        // Each frame is read back before it is presented, like the screenshot.
+        std::string file = options->frameFile(frame + 1);
+        if (framesWritten && !window->renderer().writeScreenshot(file)) {
+            eng::logError("Could not write the frame " + file);
+            framesWritten = false; // one error, not one a frame
+        }
+    });
     int code = loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
+    windowMemory.observe(window->placement(), scene.time().realSeconds);
+    windowMemory.flush();
+    game::Stores::close(); // closing the window and the Quit button both end here
     return code != 0 ? code : (framesWritten ? 0 : 1);
 }

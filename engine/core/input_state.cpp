@@ -9,10 +9,22 @@ void InputState::setKey(Key k, bool down) {
     held_[index(k)] = down;
 }
 
+void InputState::setPadButton(PadButton b, bool down) {
+    if (down && !padHeld_[index(b)]) padPressed_[index(b)] = true;
+    padHeld_[index(b)] = down;
+}
+
+void InputState::setWindowFocus(bool focused) {
+    if (focused_ && !focused) focusLost_ = true;
+    focused_ = focused;
+}
+
 void InputState::beginFrame() {
     pointerPressedThisFrame = false;
     pointerReleasedThisFrame = false;
     pressed_.fill(false);
+    padPressed_.fill(false);
+    focusLost_ = false;
     events_.clear();
     // Ended touches leave; the rest stand still until something moves them.
     touches.erase(

@@ -1,6 +1,7 @@
 #pragma once
-// What the player does this frame: pointer, touches, keys and the stick axes.
-// The window backend fills it from real devices; tests and bots inject it.
+// What the player does this frame: pointer, touches, keys, a game controller's
+// stick and buttons, and whether the window has the focus. The window backend
+// fills it from real devices; tests and bots inject it.
 //
 // Two views of the fingers: `touches` is where each finger is now (a finger that
 // went down and up within the frame is already Ended), and touchEvents() is every
@@ -23,6 +24,9 @@ struct Touch {
 };
 
 enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, C, P, M, Tab, Count };
+
+// A game controller's face and menu buttons (any connected controller).
+enum class PadButton { A, B, Start, Back, Count };
 
 class InputState {
 public:
@@ -49,6 +53,16 @@ public:
     // --- game controller left stick, already dead-zoned, -1..1, y up ---
     Vec2 stick{0.0f};
 
+    // --- game controller buttons ---
+    bool padHeld(PadButton b) const { return padHeld_[index(b)]; }
+    bool padPressed(PadButton b) const { return padPressed_[index(b)]; }
+    void setPadButton(PadButton b, bool down);
+
+    // --- the window's focus: lost when the player switches away or minimizes ---
+    bool windowFocused() const { return focused_; }
+    bool focusLostThisFrame() const { return focusLost_; }
+    void setWindowFocus(bool focused);
+
     // Called once per frame before new events arrive: clears the edges and the
     // event list, ages touches.
     void beginFrame();
@@ -64,6 +78,7 @@ public:
 
 private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
+    static size_t index(PadButton b) { return static_cast<size_t>(b); }
     Touch* findDown(int fingerId);
     void down(int fingerId, Vec2 pixel);
     void move(int fingerId, Vec2 pixel);
@@ -71,6 +86,10 @@ private:
 
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padPressed_{};
+    bool focused_ = true;
+    bool focusLost_ = false;
     std::vector<Touch> events_;
 };
 

@@ -227,16 +227,17 @@ void Scene::runSequences() {
 }
 
 void Scene::runFrame(float realDeltaSeconds) {
+    const float scale = time_.scaleNow();
     time_.realStep = realDeltaSeconds;
-    time_.step = realDeltaSeconds * time_.scale;
+    time_.step = realDeltaSeconds * scale;
     time_.realSeconds += realDeltaSeconds;
     time_.gameSeconds += time_.step;
     ++time_.frameNumber;
 
     for (auto& s : systems_) s->processInput(*this);
 
-    if (time_.scale > 0.0f) {
-        physicsOwed_ += std::min(realDeltaSeconds, time_.longestOwedStep) * time_.scale;
+    if (scale > 0.0f) {
+        physicsOwed_ += std::min(realDeltaSeconds, time_.longestOwedStep) * scale;
         // A small tolerance keeps 0.02 + 0.02 from owing 0.0399999 and skipping a step.
         while (physicsOwed_ + 1e-6 >= time_.physicsStep) {
             physicsOwed_ -= time_.physicsStep;

@@ -4,7 +4,7 @@
 //
 // Frame order (runFrame):
 //   1. input           systems' processInput (UI pointer events)
-//   2. physics steps   as many fixed steps as the scaled time owes (none at scale 0);
+//   2. physics steps   as many fixed steps as the scaled time owes (none at scale 0 or paused);
 //                      each: pending onStart, onPhysicsStep, simulation + contact callbacks
 //   3. frame           pending onStart, then onFrame of every active component
 //   4. sequences       timed sequences whose wait is over
@@ -83,6 +83,11 @@ public:
 
     void quit(); // onQuit on every component
 
+    // The game asks to end the program (a Quit button). Whoever runs the frames
+    // stops after this frame and then quits the scene, as when the window closes.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // --- systems ---
     template <class T, class... Args>
     T* addSystem(Args&&... args);
@@ -146,6 +151,7 @@ private:
     int loadCount_ = 0;
     bool componentsDirty_ = false;
     bool flushing_ = false;
+    bool quitRequested_ = false;
     SceneBuilder builder_;
 };
 

@@ -77,6 +77,7 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else {
             o.extra.push_back(arg);
         }

@@ -30,6 +30,7 @@ struct AppOptions {
     float frameTime = 1.0f / 60.0f;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false; // --size was on the command line
     std::vector<std::string> extra; // options the executable handles itself
 
     // The file of the numbered frame (1 for the first) under framesOut.

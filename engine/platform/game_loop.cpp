@@ -70,6 +70,7 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
             }
             running = false;
         }
+        if (scene_.quitRequested()) running = false; // the game's own Quit, the same way out as closing the window
         window.present();
 
         // With vertical sync on, presenting already waits for the display.
@@ -89,6 +90,7 @@ LoopStats GameLoop::runHeadless(int frames, float frameTime) {
         scene_.runFrame(frameTime);
         if (afterFrame_) afterFrame_(frame);
         ++stats.frames;
+        if (scene_.quitRequested()) break;
     }
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;

@@ -49,10 +49,12 @@ public:
     // Called after each frame (tests, status lines).
     void setAfterFrame(std::function<void(long frame)> hook) { afterFrame_ = std::move(hook); }
 
-    // Until the window closes (frames < 0) or for that many frames of fixed length
-    // followed by a screenshot when one is asked for. Returns a process exit code.
+    // Until the window closes or the scene asks to quit (frames < 0), or for that
+    // many frames of fixed length followed by a screenshot when one is asked for.
+    // Returns a process exit code.
     int runWindowed(Window& window, RenderSystem& render, int frames, float fixedFrameTime,
                     const std::string& screenshotPath);
+    // That many frames, or fewer when the scene asks to quit.
     LoopStats runHeadless(int frames, float frameTime);
 
 private:

@@ -7,6 +7,12 @@
 
 namespace eng {
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
 struct PixelRect {
     int x = 0;
     int y = 0;

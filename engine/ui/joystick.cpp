@@ -48,7 +48,7 @@ Vec2 Joystick::deviceInput() const {
 }
 
 Vec2 Joystick::direction() const {
-    if (!isActiveAndEnabled()) return Vec2(0.0f);
+    if (!isActiveAndEnabled() || time().paused) return Vec2(0.0f);
     return applyDeadZone(held_ ? fingerInput_ : deviceInput());
 }
 

@@ -4,7 +4,8 @@
 // that offset over the radius, clamped to the unit circle, with y up. Offsets
 // shorter than the dead zone count as none. On release the handle springs back.
 // While no finger is on it, the arrow keys / WASD and a controller's left stick
-// drive the same axes. A hidden or disabled joystick reads zero.
+// drive the same axes. A hidden or disabled joystick reads zero, and so does
+// any joystick while the scene is paused: the pause screen has the input.
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_layout.h"
 

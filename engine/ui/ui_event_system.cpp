@@ -158,6 +158,19 @@ void UiEventSystem::move(Scene& scene, Vec2 pixel) {
     send<DragListener>(event_.dragged.get(), event_, [](DragListener& h, PointerEvent& e) { h.onDrag(e); });
 }
 
+void UiEventSystem::cancelPress() {
+    if (!active_) return;
+    PointerEvent event = event_;
+    event.hit.reset();
+    active_ = false;
+    event_ = PointerEvent{};
+    clickTarget_.reset();
+    send<PointerUpListener>(event.pressed.get(), event,
+                            [](PointerUpListener& h, PointerEvent& e) { h.onPointerUp(e); });
+    if (event.dragging)
+        send<EndDragListener>(event.dragged.get(), event, [](EndDragListener& h, PointerEvent& e) { h.onEndDrag(e); });
+}
+
 void UiEventSystem::release(Scene& scene, Vec2 pixel) {
     event_.delta = pixel - lastPosition_;
     event_.position = pixel;

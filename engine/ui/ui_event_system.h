@@ -31,6 +31,12 @@ public:
     // Whether a UI element (not the world) is under that pixel.
     bool isOverUi(const Scene& scene, Vec2 pixel) const;
 
+    // Lets go of a press in progress as if the pointer had been lifted nowhere:
+    // the pressed object gets its pointer up and a drag its end drag, but nothing
+    // is clicked or dropped on. The rest of that press is ignored. For a screen
+    // that takes over the input (a pause) while a finger is down.
+    void cancelPress();
+
     bool pressActive() const { return active_; }
     bool dragging() const { return active_ && event_.dragging; }
 

@@ -15,6 +15,7 @@
 #include "game/lang/LangDropDown.h"
 #include "game/lang/TextTranslator.h"
 #include "game/money/MoneyScript.h"
+#include "game/pause/PauseComponents.h"
 #include "game/run/DebrisPictures.h"
 #include "game/run/RunComponents.h"
 #include "game/run_flow/RunFlowComponents.h"
@@ -36,6 +37,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerRunFlowComponents(registry);
     registerBarrierComponents(registry);
+    registerPauseComponents(registry);
     registerDemoComponents(registry);
     registry.add<AudioManager>("AudioManager");
     registry.add<ButtonSoundScript>("ButtonSoundScript");

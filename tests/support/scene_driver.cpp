@@ -192,6 +192,32 @@ void SceneDriver::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
     release(to);
 }
 
+// ---- keys, buttons, focus ----
+
+void SceneDriver::pressKey(eng::Key key) {
+    queueInput([key](eng::InputState& in) { in.setKey(key, true); });
+    frame();
+    queueInput([key](eng::InputState& in) { in.setKey(key, false); });
+    frame();
+}
+
+void SceneDriver::pressPadButton(eng::PadButton button) {
+    queueInput([button](eng::InputState& in) { in.setPadButton(button, true); });
+    frame();
+    queueInput([button](eng::InputState& in) { in.setPadButton(button, false); });
+    frame();
+}
+
+void SceneDriver::focusLost() {
+    queueInput([](eng::InputState& in) { in.setWindowFocus(false); });
+    frame();
+}
+
+void SceneDriver::focusGained() {
+    queueInput([](eng::InputState& in) { in.setWindowFocus(true); });
+    frame();
+}
+
 // ---- held input ----
 
 void SceneDriver::holdKey(eng::Key key, bool down) {

@@ -88,6 +88,14 @@ public:
     // Raw access for cases the calls above do not cover (several events in one frame).
     void queueInput(std::function<void(eng::InputState&)> inject);
 
+    // --- keys, controller buttons and the window's focus ---
+    // Down in one frame and up in the next (two frames).
+    void pressKey(eng::Key key);
+    void pressPadButton(eng::PadButton button);
+    // One frame in which the window loses (or gets back) the focus.
+    void focusLost();
+    void focusGained();
+
     // --- held input: stays until changed ---
     void holdKey(eng::Key key, bool down = true);
     void holdStick(eng::Vec2 axes); // the controller's left stick, -1..1, y up

@@ -66,6 +66,25 @@ bool mapKey(SDL_Scancode code, Key& key) {
     }
 }
 
+bool mapPadButton(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        default:
+            return false;
+    }
+}
+
 float deadZoned(Sint16 raw) {
     float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     if (std::abs(v) < kStickDeadZone) return 0.0f;
@@ -119,6 +138,20 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Vec2 scale, Vec2 dr
             if (mapKey(e.key.keysym.scancode, key)) input.setKey(key, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (mapPadButton(e.cbutton.button, button))
+                input.setPadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // Minimizing counts as leaving even where the focus event does not come.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input.setWindowFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                input.setWindowFocus(true);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
             break;

@@ -2,7 +2,8 @@
 // Turns SDL events into the scene's InputState, one input call per event so that
 // presses and releases within a frame all arrive: the mouse's left button and the
 // first finger are the pointer (touch 0), further fingers are extra touches,
-// keys by scancode, a game controller's left stick with a dead zone.
+// keys by scancode, a game controller's left stick with a dead zone and its
+// buttons, and the window's focus coming and going.
 #include <vector>
 
 #include "engine/core/input_state.h"

@@ -1,5 +1,6 @@
-// The window on SDL2: creating it (fitted into the display), its GL device and
-// renderer, fullscreen, vertical sync, and pumping SDL's events into the input.
+// The window on SDL2: creating it (fitted into the display, or where it was
+// last), its GL device and renderer, fullscreen, vertical sync, its placement,
+// and pumping SDL's events into the input.
 #include "engine/platform/window.h"
 
 #include <SDL.h>
@@ -47,6 +48,16 @@ struct Window::Backend {
     std::unique_ptr<GraphicsDevice> device;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<SdlInput> input;
+    bool hasScreen = false;
+    PixelRect windowed; // the last size and place seen while not fullscreen
+
+    bool isFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void noteWindowed() {
+        if (isFullscreen()) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
 
     ~Backend() {
         input.reset();
@@ -83,9 +94,14 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     GraphicsDevice::prepareWindowAttributes(graphics);
 
     PixelRect place{0, 0, settings.width, settings.height};
-    std::optional<PixelRect> usable = driverHasScreen() ? usableArea(0) : std::nullopt;
+    backend->hasScreen = driverHasScreen();
+    std::optional<PixelRect> usable = backend->hasScreen ? usableArea(0) : std::nullopt;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (usable) {
+    if (usable && settings.position) {
+        x = settings.position->x;
+        y = settings.position->y;
+        usable.reset(); // a place of its own: neither centred nor refitted
+    } else if (usable) {
         place = fitWindowToArea(settings.width, settings.height, *usable, kAssumedBorders);
         x = place.x;
         y = place.y;
@@ -102,6 +118,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         return nullptr;
     }
     if (usable) backend->refitToBorders(settings.width, settings.height, *usable);
+    backend->noteWindowed();
+    if (settings.fullscreen && backend->hasScreen) SDL_SetWindowFullscreen(backend->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 
     backend->device = GraphicsDevice::create(backend->window, graphics);
     if (!backend->device) return nullptr;
@@ -125,8 +143,26 @@ Vec2 Window::pixelScale() const {
 }
 
 void Window::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(backend_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full = backend_->isFullscreen();
+    if (!full) backend_->noteWindowed(); // the place to come back to
     SDL_SetWindowFullscreen(backend_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::optional<WindowPlacement> Window::placement() const {
+    if (!backend_->hasScreen) return std::nullopt;
+    backend_->noteWindowed();
+    return WindowPlacement{backend_->windowed, backend_->isFullscreen()};
+}
+
+std::vector<PixelRect> Window::usableDisplayAreas() {
+    const bool startsVideo = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (startsVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    std::vector<PixelRect> areas;
+    if (driverHasScreen())
+        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display)
+            if (std::optional<PixelRect> area = usableArea(display)) areas.push_back(*area);
+    if (startsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return areas;
 }
 
 void Window::setVsync(bool on) {

@@ -100,4 +100,42 @@ TEST(InputStateTest, FurtherFingersComeAndGoBesideThePointerWhichStaysTouchZero)
     EXPECT_EQ(describe(in.touchEvents()), (Events{"E0@12,10"}));
 }
 
+TEST(InputStateTest, ControllerButtonsHaveAPressEdgeLikeKeys) {
+    InputState in;
+    in.beginFrame();
+    in.setPadButton(PadButton::Start, true);
+    EXPECT_TRUE(in.padPressed(PadButton::Start));
+    EXPECT_TRUE(in.padHeld(PadButton::Start));
+    EXPECT_FALSE(in.padPressed(PadButton::A));
+    in.beginFrame();
+    in.setPadButton(PadButton::Start, true); // still down: no new press
+    EXPECT_FALSE(in.padPressed(PadButton::Start));
+    EXPECT_TRUE(in.padHeld(PadButton::Start));
+    in.beginFrame();
+    in.setPadButton(PadButton::Start, false);
+    in.setPadButton(PadButton::Start, true); // released and pressed again within a frame
+    EXPECT_TRUE(in.padPressed(PadButton::Start));
+}
+
+TEST(InputStateTest, LosingTheFocusIsOneEdgeUntilTheFocusComesBack) {
+    InputState in;
+    EXPECT_TRUE(in.windowFocused()) << "a window starts with the focus";
+    in.beginFrame();
+    in.setWindowFocus(false);
+    EXPECT_TRUE(in.focusLostThisFrame());
+    EXPECT_FALSE(in.windowFocused());
+    in.beginFrame();
+    in.setWindowFocus(false); // minimized after losing the focus: the same absence
+    EXPECT_FALSE(in.focusLostThisFrame());
+    in.beginFrame();
+    in.setWindowFocus(true);
+    EXPECT_FALSE(in.focusLostThisFrame());
+    EXPECT_TRUE(in.windowFocused());
+    in.beginFrame();
+    in.setWindowFocus(false);
+    in.setWindowFocus(true); // away and back within one frame still counts as away
+    EXPECT_TRUE(in.focusLostThisFrame());
+    EXPECT_TRUE(in.windowFocused());
+}
+
 } // namespace

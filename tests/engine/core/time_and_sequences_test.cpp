@@ -105,6 +105,49 @@ TEST_F(Timing, ALongFrameRunsSeveralPhysicsStepsAndScaleZeroRunsNone) {
     EXPECT_EQ(countOf("r.physics"), 7);
 }
 
+// The pause holds the frame at scale 0 without touching the game's own scale, so
+// letting go runs whatever scale the game has then, even one it set meanwhile.
+TEST_F(Timing, APauseHoldsGameTimeAndPhysicsButLeavesTheScaleToTheGame) {
+    auto* r = scene.createObject("r")->addComponent<Recorder>();
+    (void)r;
+    waiter()->startSequence(waiter()->gameWait(0.1));
+    waiter()->startSequence(waiter()->realWait(0.1));
+    struct Case {
+        const char* what;
+        float scaleBefore;
+        float scaleSetWhilePaused; // negative: left alone
+        float scaleAfter;
+    };
+    const Case cases[] = {
+        {"a running game runs again", 1.0f, -1.0f, 1.0f},
+        {"a screen's freeze stays frozen", 0.0f, -1.0f, 0.0f},
+        {"a scale the game changed meanwhile is the one that runs", 0.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.time().scale = c.scaleBefore;
+        scene.time().paused = true;
+        const double gameBefore = scene.time().gameSeconds;
+        const double realBefore = scene.time().realSeconds;
+        const int stepsBefore = countOf("r.physics");
+        if (c.scaleSetWhilePaused >= 0.0f) scene.time().scale = c.scaleSetWhilePaused;
+        for (int i = 0; i < 10; ++i) scene.runFrame(0.02f);
+        EXPECT_EQ(scene.time().step, 0.0f);
+        EXPECT_EQ(scene.time().gameSeconds, gameBefore);
+        EXPECT_GT(scene.time().realSeconds, realBefore) << "real time runs on";
+        EXPECT_EQ(countOf("r.physics"), stepsBefore);
+        scene.time().paused = false;
+        EXPECT_EQ(scene.time().scale, c.scaleAfter);
+        scene.runFrame(0.02f);
+        EXPECT_FLOAT_EQ(scene.time().step, 0.02f * c.scaleAfter);
+    }
+    // The real-time wait ended during the first pause; the game-time one ran
+    // only in the frames after a pause with a scale of 1.
+    EXPECT_EQ(waiter()->log, (std::vector<std::string>{"begin", "real"}));
+    for (int i = 0; i < 4; ++i) scene.runFrame(0.02f);
+    EXPECT_EQ(waiter()->log.back(), "game");
+}
+
 TEST_F(Timing, DeltaTimeIsScaledAndTheUnscaledStepIsKept) {
     scene.time().scale = 0.5f;
     scene.runFrame(0.04f);

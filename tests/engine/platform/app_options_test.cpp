@@ -25,10 +25,20 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
     EXPECT_EQ(o->width, 600);
     EXPECT_EQ(o->height, 800);
+    EXPECT_TRUE(o->sizeGiven);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(*o->scene, "sandbox");
     EXPECT_EQ(o->msaaSamples, 2);
     EXPECT_EQ(o->extra, std::vector<std::string>{"--sandbox"});
+}
+
+TEST(AppOptions, WithoutSizeTheDefaultSizeIsNotCountedAsGiven) {
+    std::string error;
+    auto o = parse({"--frames", "3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->sizeGiven);
+    EXPECT_EQ(o->width, 540);
+    EXPECT_EQ(o->height, 960);
 }
 
 TEST(AppOptions, RejectsMalformedValues) {

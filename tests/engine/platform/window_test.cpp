@@ -56,5 +56,59 @@ TEST_F(WindowTest, AQuitRequestEndsTheEventPumpOnce) {
     EXPECT_TRUE(window->pumpEvents(input));
 }
 
+// The backend turns the window's focus events and a controller's buttons into input.
+TEST_F(WindowTest, FocusEventsAndControllerButtonsReachTheInput) {
+    auto window = open(128, 128, 0);
+    if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << SDL_GetError();
+    InputState input;
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        Uint8 event;
+        bool lost;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"the focus goes", SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+        {"the focus comes back", SDL_WINDOWEVENT_FOCUS_GAINED, false, true},
+        {"minimized", SDL_WINDOWEVENT_MINIMIZED, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.beginFrame();
+        push(windowEvent(c.event));
+        ASSERT_TRUE(window->pumpEvents(input));
+        EXPECT_EQ(input.focusLostThisFrame(), c.lost);
+        EXPECT_EQ(input.windowFocused(), c.focused);
+    }
+
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    input.beginFrame();
+    push(start);
+    ASSERT_TRUE(window->pumpEvents(input));
+    EXPECT_TRUE(input.padPressed(PadButton::Start));
+    start.type = SDL_CONTROLLERBUTTONUP;
+    input.beginFrame();
+    push(start);
+    ASSERT_TRUE(window->pumpEvents(input));
+    EXPECT_FALSE(input.padHeld(PadButton::Start));
+}
+
+// Without a real screen there is no place to remember and no display to fit to.
+TEST_F(WindowTest, OffscreenHasNoPlacementAndNoDisplayAreas) {
+    auto window = open(128, 128, 0);
+    if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << SDL_GetError();
+    EXPECT_FALSE(window->placement().has_value());
+    EXPECT_TRUE(Window::usableDisplayAreas().empty());
+}
+
 } // namespace
 } // namespace eng

@@ -101,4 +101,14 @@ TEST_F(JoystickTest, KeysAndTheControllerStickDriveTheAxesWhenNoFingerIsOnIt) {
     EXPECT_FLOAT_EQ(stick->horizontal(), 0.0f) << "a hidden joystick reads zero";
 }
 
+TEST_F(JoystickTest, APausedSceneSteersNothingAndLettingGoSteersAgain) {
+    InputState& input = ui.scene.input();
+    input.setKey(Key::Right, true);
+    input.stick = {0.0f, -1.0f};
+    ui.scene.time().paused = true;
+    EXPECT_EQ(stick->direction(), Vec2(0.0f));
+    ui.scene.time().paused = false;
+    EXPECT_FLOAT_EQ(stick->horizontal(), 1.0f);
+}
+
 } // namespace

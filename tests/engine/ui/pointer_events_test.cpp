@@ -343,4 +343,31 @@ TEST_F(PointerEvents, PressesAndReleasesWithinOneFrameAreDeliveredOneByOneInOrde
     }
 }
 
+TEST_F(PointerEvents, ACancelledPressLetsGoWithoutAClickOrADropAndIgnoresTheRestOfThePress) {
+    SceneObject* button = ui.box("Button", {100, 100, 200, 200});
+    button->addComponent<Pressable>();
+    button->addComponent<Clickable>();
+    ui.press(UiScene::px(200, 200));
+    ui.events->cancelPress();
+    ui.release(UiScene::px(200, 200));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Button down", "Button up"}));
+
+    journal().clear();
+    SceneObject* source = ui.box("Source", {100, 600, 200, 200});
+    source->addComponent<Draggable>();
+    SceneObject* target = ui.box("Target", {600, 600, 200, 200});
+    target->addComponent<DropTarget>();
+    ui.press(UiScene::px(200, 700));
+    for (int i = 1; i <= 4; ++i) ui.moveTo(UiScene::px(200 + 100 * i, 700));
+    ui.events->cancelPress();
+    EXPECT_FALSE(ui.events->pressActive());
+    ui.moveTo(UiScene::px(700, 700));
+    ui.release(UiScene::px(700, 700));
+    const std::vector<std::string> expected = {"Source begin drag", "Source drag", "Source drag", "Source drag",
+                                               "Source drag", "Source end drag"};
+    EXPECT_EQ(journal(), expected) << "no drop on the target, and no more drags after the cancel";
+    ui.events->cancelPress(); // nothing pressed: nothing happens
+    EXPECT_EQ(journal().size(), expected.size());
+}
+
 } // namespace
