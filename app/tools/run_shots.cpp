@@ -117,7 +117,7 @@ eng::Vec3 machineAt(eng::Scene& scene) {
 
 int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& shots) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [en|pt-BR [DATA_DIR]]\n", tool);
+        std::fprintf(stderr, "usage: %s OUT_DIR [en|pt-BR [DATA_DIR [WxH]]]\n", tool);
         return 2;
     }
     const fs::path out = argv[1];
@@ -134,6 +134,10 @@ int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& sh
     eng::WindowSettings settings;
     settings.width = 540;
     settings.height = 960;
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &settings.width, &settings.height) != 2) {
+        std::fprintf(stderr, "%s: the size is WIDTHxHEIGHT, not %s\n", tool, argv[4]);
+        return 2;
+    }
     auto window = eng::Window::open(settings);
     if (!window) return 1;
 

@@ -3,7 +3,7 @@
 // fresh data folder with a drill, a magnet and a propeller mounted, optionally
 // presses Play and holds the stick down, then sets up what it shows.
 //
-//   TOOL OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
+//   TOOL OUT_DIR [en|pt-BR [DATA_DIR [WxH]]]      (SDL_VIDEODRIVER=offscreen works)
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +30,8 @@ eng::SceneObject* find(eng::Scene& scene, const std::string& name);
 eng::Vec3 machineAt(eng::Scene& scene);
 void drop(eng::Scene& scene, const std::string& templ, eng::Vec3 at);
 
-// Reads the tool's arguments, loads the game's content, opens a 540x960 window
+// Reads the tool's arguments, loads the game's content, opens a window (540x960
+// unless a size is given)
 // and writes OUT_DIR/NAME-LANGUAGE.png for each shot; 0 when all were written.
 int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& shots);
 

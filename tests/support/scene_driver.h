@@ -1,9 +1,10 @@
 #pragma once
 // Plays a real scene of the game headless, the way a player would: it loads the
 // scene from data/ with a fresh data folder of its own, presses, drags and
-// releases the pointer on named objects or screen points, holds keys and the
-// stick, steps frames in game time and reads what the player would see (labels,
-// shown objects) and what the game stored (both stores).
+// releases the pointer on named objects or screen points, presses and holds
+// keys, presses controller buttons, takes the window's focus away and gives it
+// back, holds the stick, steps frames in game time and reads what the player
+// would see (labels, shown objects) and what the game stored (both stores).
 //
 // Input goes in only through eng::InputState's public calls, queued for the next
 // frame: every press, move and release of one call reaches the game in that order
