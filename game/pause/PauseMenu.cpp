@@ -15,6 +15,7 @@ void PauseMenu::describe(eng::FieldVisitor& v) {
     v("soundOnMark", soundOnMark);
     v("soundOffMark", soundOffMark);
     v("languageButtons", languageButtons);
+    v("panelAnimator", panelAnimator);
     v.handler("Resume", this, &PauseMenu::Resume);
     v.handler("ToggleSound", this, &PauseMenu::ToggleSound);
     v.handler("SwitchLanguage", this, &PauseMenu::SwitchLanguage);
@@ -56,6 +57,7 @@ void PauseMenu::Open() {
     if (open_ || leaving_) return;
     open_ = true;
     if (screen) screen->setShown(true);
+    if (panelAnimator) panelAnimator->play("Pop");
     hold(true);
     // A finger already on the joystick, a card or the machine lets go now, so
     // nothing under the screen goes on being steered or dragged.

@@ -1,8 +1,9 @@
 #pragma once
 // The pause screen. Esc, a game controller's Start, or the window losing the
 // focus opens it over whatever shows (workshop, run, an offer, the barrier, the
-// no-fuel screen); Esc, Start, the controller's B or Resume closes it. Regaining
-// the focus does not close it: the player comes back and presses Resume.
+// no-fuel screen), with a short pop that plays in real time; Esc, Start, the
+// controller's B or Resume closes it. Regaining the focus does not close it:
+// the player comes back and presses Resume.
 //
 // It holds the game with the scene's pause switch (GameTime::paused), never by
 // writing the time scale: the game's own scale (an offer's 0, a run's 1) stays
@@ -15,6 +16,7 @@
 // switch; Language switches through the language buttons (the scene reloads
 // behind the fade; the pause holds until the reload and the new scene starts
 // unpaused); Quit ends the program the way closing the window does.
+#include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
 #include "game/audio/GameVolume.h"
 #include "game/lang/ChangeLanguageScript.h"
@@ -28,6 +30,8 @@ public:
     eng::Ref<eng::SceneObject> soundOnMark; // on the Sound button: shown while the sound is on
     eng::Ref<eng::SceneObject> soundOffMark;
     eng::Ref<ChangeLanguageScript> languageButtons;
+    // Pops the panel in each time it opens; plays in real time, as the game is held.
+    eng::Ref<eng::Animator> panelAnimator;
 
     void describe(eng::FieldVisitor& v) override;
     void onCreate() override;

@@ -20,6 +20,7 @@
 namespace {
 
 const std::string kPauseScreen = "/Pause Canvas/Pause Screen";
+const std::string kPanel = "/Pause Canvas/Pause Screen/Panel";
 const std::string kResume = "/Pause Canvas/Pause Screen/Panel/Resume";
 const std::string kSound = "/Pause Canvas/Pause Screen/Panel/Sound";
 const std::string kLanguage = "/Pause Canvas/Pause Screen/Panel/Language";
@@ -62,7 +63,10 @@ TEST_F(Pause, EscStopsGameTimeInTheWorkshopAndEscOrResumeGivesItBack) {
         SCOPED_TRACE(closeWithResume ? "Resume" : "Esc again");
         game.pressKey(eng::Key::Escape);
         ASSERT_TRUE(paused());
+        // The panel pops in on real time while game time stands still.
+        EXPECT_LT(game.find(kPanel)->localScale().x, 1.0f);
         expectFrozenFor(30);
+        EXPECT_FLOAT_EQ(game.find(kPanel)->localScale().x, 1.0f);
         EXPECT_EQ(time().scale, 1.0f) << "the game's own scale is not the pause's to change";
         if (closeWithResume)
             game.tap(kResume);
@@ -162,10 +166,15 @@ TEST_F(Pause, OverAnOfferItGivesBackTheOffersFreezeAndTheOfferStillWorks) {
 
     game.pressKey(eng::Key::Escape);
     ASSERT_TRUE(paused());
-    game.tap(kGasOffer + "/Panel/Accept"); // under the pause screen
-    EXPECT_FLOAT_EQ(machine()->valueFuel, fuel) << "the offer under the screen took no click";
+    game.frames(20); // the panel has popped in
+    const std::string decline = kGasOffer + "/Panel/Decline";
+    EXPECT_EQ(game.scene().system<eng::UiEventSystem>()->pick(game.scene(), game.screenPointOf(decline)),
+              game.find(kPanel))
+        << "the offer's Decline lies under the pause panel";
+    game.tap(decline);
+    EXPECT_TRUE(game.shown(kGasOffer)) << "the offer under the screen took no click";
+    EXPECT_EQ(time().scale, 0.0f);
     EXPECT_TRUE(paused());
-    EXPECT_FALSE(game.scene().quitRequested());
     game.pressKey(eng::Key::Escape);
     EXPECT_FALSE(time().paused);
     EXPECT_EQ(time().scale, 0.0f) << "the offer's freeze is given back";
