@@ -105,8 +105,11 @@ int main(int argc, char** argv) {
     settings.width = options->width;
     settings.height = options->height;
     settings.msaaSamples = options->msaaSamples;
-    settings = app::restoreWindow(settings, app::readStoredWindow(game::Stores::preferences()),
-                                  eng::Window::usableDisplayAreas(), options->sizeGiven);
+    // Pictures (screenshots, recorded frames) keep the size asked for and leave the player's window alone.
+    const bool fixedFrames = options->screenshot || options->framesOut;
+    if (!fixedFrames)
+        settings = app::restoreWindow(settings, app::readStoredWindow(game::Stores::preferences()),
+                                      eng::Window::usableDisplayAreas(), options->sizeGiven);
     auto window = eng::Window::open(settings);
     if (!window) {
         std::fprintf(stderr, "No window could be opened; try --headless.\n");
@@ -115,7 +118,6 @@ int main(int argc, char** argv) {
     auto* render = scene.system<eng::RenderSystem>();
     render->setRenderer(&window->renderer());
     if (!scene.loadNow(0)) return 1;
-    bool fixedFrames = options->screenshot || options->framesOut;
     int frames = fixedFrames && options->frames < 0 ? 60 : options->frames;
     bool framesWritten = true;
     if (options->framesOut) {
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
     }
     app::WindowMemory windowMemory(game::Stores::preferences());
     loop.setAfterFrame([&](long frame) {
-        windowMemory.observe(window->placement(), scene.time().realSeconds);
+        if (!fixedFrames) windowMemory.observe(window->placement(), scene.time().realSeconds);
         if (!options->framesOut) return;
         // Each frame is read back before it is presented, like the screenshot.
         std::string file = options->frameFile(frame + 1);
@@ -134,8 +136,10 @@ int main(int argc, char** argv) {
         }
     });
     int code = loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
-    windowMemory.observe(window->placement(), scene.time().realSeconds);
-    windowMemory.flush();
+    if (!fixedFrames) {
+        windowMemory.observe(window->placement(), scene.time().realSeconds);
+        windowMemory.flush();
+    }
     game::Stores::close(); // closing the window and the Quit button both end here
     return code != 0 ? code : (framesWritten ? 0 : 1);
 }
