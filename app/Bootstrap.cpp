@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "app/sandbox/SandboxContent.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_painter.h"
 #include "game/content/GameComponents.h"
+#include "game/lang/LanguageFile.h"
 #include "game/terrain/TerrainComponents.h"
 #include "game/terrain/TerrainTextures.h"
 
@@ -62,7 +64,8 @@ std::string defaultDataRoot() {
     return findDataRoot(executable, installedRelative, buildTime);
 }
 
-bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors) {
+bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors,
+                 const eng::Assets* previous) {
     content.dataRoot = dataRoot;
     eng::Resources::setRoot(dataRoot + "/resources");
 
@@ -92,6 +95,7 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
 
     // Every picture the templates use is made in code; make them all at once on
     // every core before the templates are checked (which loads what they use).
+    if (previous) eng::Assets::instance().adoptUnchanged(*previous, "texture");
     eng::Assets::instance().loadAllInParallel("texture");
 
     auto& templates = eng::TemplateLibrary::instance();
@@ -100,6 +104,34 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
 
     eng::readSceneList(dataRoot, content.scenes, errors);
     return errors.empty();
+}
+
+bool checkContent(const Content& content, std::vector<eng::LoadError>& errors) {
+    const size_t before = errors.size();
+    for (const std::string& file : content.scenes) eng::SceneLoader::checkSceneFile(file, errors);
+
+    const fs::path languages = fs::path(eng::Resources::root()) / "Languages";
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(languages, ec))
+        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            errors.push_back({file.string(), "/", "cannot be read"});
+            continue;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::set<std::string> keys;
+        game::LanguageParseResult result = game::parseLanguageText(
+            text, [&](const std::string& key) { return keys.count(key) != 0; },
+            [&](std::string key, std::string) { keys.insert(std::move(key)); });
+        if (!result.ok)
+            errors.push_back({file.string(), result.duplicateKey,
+                              "this key appears twice; the game would stop reading the file there"});
+    }
+    return errors.size() == before;
 }
 
 int sceneIndex(const Content& content, const std::string& name) {

@@ -8,8 +8,9 @@
 #include "engine/core/scene_loader.h"
 
 namespace eng {
+class Assets;
 class Scene;
-}
+} // namespace eng
 
 namespace app {
 
@@ -28,8 +29,15 @@ int sceneIndex(const Content& content, const std::string& name);
 bool startWith(Content& content, const std::string& name);
 
 // Registers kinds and loaders and reads data/: assets, templates (checked) and the
-// scene list. Returns false with every problem in errors.
-bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors);
+// scene list, into the asset set and template library in use. Returns false with
+// every problem in errors. With `previous` (the set a reload replaces), pictures made
+// in code from an unchanged definition are taken from it instead of being made again.
+bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors,
+                 const eng::Assets* previous = nullptr);
+
+// What start-up leaves to the first use, checked at once: every listed scene file is
+// built without starting it, and every language file is read. Appends every problem.
+bool checkContent(const Content& content, std::vector<eng::LoadError>& errors);
 
 // Adds the physics, rendering and UI systems and the scene builder.
 void prepareScene(eng::Scene& scene, const Content& content);

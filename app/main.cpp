@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/Bootstrap.h"
+#include "app/DataReloadSystem.h"
 #include "app/WindowMemory.h"
 #include "app/sandbox/ScriptedCarving.h"
 #include "engine/core/log.h"
@@ -22,10 +23,12 @@ namespace {
 
 const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
                      "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--msaa N]\n"
-                     "                   [--frames-out DIR] [--demo]\n"
+                     "                   [--frames-out DIR] [--demo] [--data-root DIR] [--watch-data]\n"
                      "  --frames-out DIR  writes every rendered frame as DIR/frame-00001.png ... (for videos)\n"
                      "  --scene NAME  starts in another scene: workshop (the game), sandbox or merge-demo\n"
-                     "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n";
+                     "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n"
+                     "  --data-root DIR  reads the game's data from DIR (a mod, a test copy)\n"
+                     "  --watch-data  reads the data again when a file under it changes (F5 does it any time)\n";
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
     std::printf("Ran %ld frames (%.1f s of game time) in %.2f s: %zu objects, %zu components, %ld physics steps\n",
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
 
     app::Content content;
     std::vector<eng::LoadError> errors;
-    if (!app::loadContent(app::defaultDataRoot(), content, errors)) {
+    if (!app::loadContent(options->dataRoot.value_or(app::defaultDataRoot()), content, errors)) {
         for (auto& e : errors) eng::logError(e.text());
         std::fprintf(stderr, "The game data has %zu problem(s); see above.\n", errors.size());
         return 1;
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
 
     eng::Scene scene;
     app::prepareScene(scene, content);
+    app::enableDataReload(scene, content, options->scene.value_or(""), options->watchData);
     eng::GameLoop loop(scene);
     sandbox::ScriptedCarving carving;
     if (demo) {

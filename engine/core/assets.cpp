@@ -11,9 +11,36 @@
 
 namespace eng {
 
-Assets& Assets::instance() {
-    static Assets assets;
+namespace {
+std::unique_ptr<Assets>& current() {
+    static std::unique_ptr<Assets> assets = std::make_unique<Assets>();
     return assets;
+}
+} // namespace
+
+Assets& Assets::instance() { return *current(); }
+
+std::unique_ptr<Assets> Assets::replaceInstance(std::unique_ptr<Assets> next) {
+    if (!next) next = std::make_unique<Assets>();
+    std::swap(current(), next);
+    return next;
+}
+
+void Assets::adoptUnchanged(const Assets& previous, const std::string& kind) {
+    auto oldCache = previous.cache_.find(kind);
+    auto oldDefinitions = previous.definitions_.find(kind);
+    auto newDefinitions = definitions_.find(kind);
+    if (oldCache == previous.cache_.end() || oldDefinitions == previous.definitions_.end() ||
+        newDefinitions == definitions_.end())
+        return;
+    auto& cached = cache_[kind];
+    for (auto& [name, asset] : oldCache->second) {
+        auto was = oldDefinitions->second.find(name);
+        auto is = newDefinitions->second.find(name);
+        if (was == oldDefinitions->second.end() || is == newDefinitions->second.end()) continue;
+        if (*was->second != *is->second || is->second->contains("file")) continue;
+        cached.emplace(name, asset);
+    }
 }
 
 void Assets::registerKind(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }

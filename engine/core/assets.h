@@ -2,7 +2,9 @@
 // Assets named in scene data (materials, textures, sounds, sprites, ...).
 // Each engine module registers a loader for its kind; definitions come from
 // JSON files under data/assets/: { "<kind>": { "<name>": { ...definition... } } }.
-// Loaded assets are cached for the whole run and shared across scene loads.
+// Loaded assets are cached and shared across scene loads. A data reload reads the
+// definitions into a fresh set (replaceInstance), so what the running scene holds
+// stays valid until that scene is gone.
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,7 +46,10 @@ class Assets {
 public:
     using Loader = std::function<std::shared_ptr<void>(const std::string& name, const nlohmann::json& definition,
                                                        std::string& error)>;
+    // The set in use. Loaders and scene data reach assets through it.
     static Assets& instance();
+    // Puts `next` in use and hands back the set that was (null `next` leaves an empty set).
+    static std::unique_ptr<Assets> replaceInstance(std::unique_ptr<Assets> next);
 
     void registerKind(const std::string& kind, Loader loader);
     bool hasKind(const std::string& kind) const { return loaders_.count(kind) != 0; }
@@ -68,6 +73,11 @@ public:
         std::string error;
         return std::static_pointer_cast<T>(get(AssetTraits<T>::kind, name, error));
     }
+
+    // Takes over from `previous` every loaded asset of the kind whose definition is the
+    // same in both sets and names no file (made in code from its definition alone, so
+    // making it again would give the same thing). Files may have changed and are read anew.
+    void adoptUnchanged(const Assets& previous, const std::string& kind);
 
     void clear();
 

@@ -23,7 +23,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, C, P, M, Tab, Count };
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, F5, C, P, M, Tab, Count };
 
 // A game controller's face and menu buttons (any connected controller).
 enum class PadButton { A, B, Start, Back, Count };

@@ -65,6 +65,7 @@ public:
     // --- scene loads ---
     using SceneBuilder = std::function<bool(Scene&, int buildIndex)>;
     void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    const SceneBuilder& sceneBuilder() const { return builder_; }
     // Takes effect at the end of the frame.
     void requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
     // Loads now (start-up, tests). Returns false when the builder refused.

@@ -55,4 +55,22 @@ bool SceneLoader::loadSceneFile(Scene& scene, const std::string& path, std::vect
     return loadSceneData(scene, document, path, errors);
 }
 
+bool SceneLoader::checkSceneFile(const std::string& path, std::vector<LoadError>& errors) {
+    const size_t before = errors.size();
+    json document;
+    std::string error;
+    if (!readJsonFile(path, document, error)) {
+        errors.push_back({path, "/", error});
+        return false;
+    }
+    if (!document.is_object() || !document.contains("objects")) {
+        errors.push_back({path, "/", "a scene file must be an object with an \"objects\" list"});
+        return false;
+    }
+    Scene scratch;
+    for (SceneObject* root : build(scratch, document["objects"], nullptr, path, errors)) scratch.destroy(root);
+    scratch.flushDestroyed();
+    return errors.size() == before;
+}
+
 } // namespace eng

@@ -46,6 +46,11 @@ public:
     static bool loadSceneFile(Scene& scene, const std::string& path, std::vector<LoadError>& errors);
     static bool loadSceneData(Scene& scene, const nlohmann::json& document, const std::string& file,
                               std::vector<LoadError>& errors);
+
+    // Reads a scene file and builds it into a scratch scene that is never started, so
+    // nothing of the game runs: the same checks as a load, without a load. Appends every
+    // problem to errors and returns true when there was none.
+    static bool checkSceneFile(const std::string& path, std::vector<LoadError>& errors);
 };
 
 } // namespace eng

@@ -37,9 +37,19 @@ SceneObject* Template::instantiate(Scene& scene, SceneObject* parent) const {
     return root;
 }
 
-TemplateLibrary& TemplateLibrary::instance() {
-    static TemplateLibrary library;
+namespace {
+std::unique_ptr<TemplateLibrary>& currentLibrary() {
+    static std::unique_ptr<TemplateLibrary> library = std::make_unique<TemplateLibrary>();
     return library;
+}
+} // namespace
+
+TemplateLibrary& TemplateLibrary::instance() { return *currentLibrary(); }
+
+std::unique_ptr<TemplateLibrary> TemplateLibrary::replaceInstance(std::unique_ptr<TemplateLibrary> next) {
+    if (!next) next = std::make_unique<TemplateLibrary>();
+    std::swap(currentLibrary(), next);
+    return next;
 }
 
 const Template* TemplateLibrary::find(const std::string& name) const {

@@ -42,9 +42,14 @@ struct TemplateRef {
 };
 
 // Every template of the game, by name; one per JSON file in data/templates/.
+// Scene data holds templates by pointer, so a data reload reads into a fresh library
+// (replaceInstance) and the old one is kept until no scene object can use it.
 class TemplateLibrary {
 public:
+    // The library in use.
     static TemplateLibrary& instance();
+    // Puts `next` in use and hands back the library that was (null `next` leaves an empty one).
+    static std::unique_ptr<TemplateLibrary> replaceInstance(std::unique_ptr<TemplateLibrary> next);
     const Template* find(const std::string& name) const;
     void add(std::string name, nlohmann::json data, std::string file);
     // Loads every *.json of a folder; a file holds one object tree ({"name":..., ...}).

@@ -36,6 +36,15 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
         } else if (arg == "--data-dir") {
             if (!value(v)) return std::nullopt;
             o.dataDir = v;
+        } else if (arg == "--data-root") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty() || v.starts_with("--")) {
+                error = "--data-root needs a folder";
+                return std::nullopt;
+            }
+            o.dataRoot = v;
+        } else if (arg == "--watch-data") {
+            o.watchData = true;
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;

@@ -2,6 +2,9 @@
 // Command-line options shared by the game's executables.
 //   --seed N            seeds the random source (a reproducible run)
 //   --data-dir DIR      where saves live (overrides DRILLWRIGHT_DATA_DIR and the per-user folder)
+//   --data-root DIR     reads the game's data (scenes, templates, assets, texts) from DIR
+//                       instead of the game's own data folder (a mod, a test copy)
+//   --watch-data        reads the data again whenever a file under the data root changes
 //   --headless          no window, no GL: runs --frames frames of --dt seconds and exits
 //   --frames N          frames to run (headless, or before a screenshot)
 //   --dt SECONDS        the fixed frame time of headless runs and screenshots (default 1/60)
@@ -21,6 +24,8 @@ namespace eng {
 struct AppOptions {
     std::optional<unsigned long long> seed;
     std::optional<std::string> dataDir;
+    std::optional<std::string> dataRoot; // the game's data folder; nothing: the game's own
+    bool watchData = false;
     std::optional<std::string> screenshot;
     std::optional<std::string> framesOut; // a folder for every rendered frame
     std::optional<std::string> scene; // a scene's name: its file name without folder and extension

@@ -6,6 +6,10 @@
 #include <cstdlib>
 
 #include "app/Bootstrap.h"
+#include "app/DataReloadSystem.h"
+#include "engine/core/assets.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_template.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
@@ -56,11 +60,28 @@ bool underCanvas(const eng::SceneObject& object) { return eng::Canvas::of(object
 SceneDriver::SceneDriver(DriverOptions options) : options_(std::move(options)), folder_(makeFreshFolder()) {
     game::Stores::open(folder_);
     if (options_.beforeLoad) options_.beforeLoad();
+    if (!options_.dataRoot.empty()) useOwnData();
     start();
+}
+
+void SceneDriver::useOwnData() {
+    // Start-up's reading, into libraries of this driver's own; the shared ones wait aside.
+    savedResourceRoot_ = eng::Resources::root();
+    savedAssets_ = eng::Assets::replaceInstance(nullptr);
+    savedTemplates_ = eng::TemplateLibrary::replaceInstance(nullptr);
+    ownContent_.emplace();
+    std::vector<eng::LoadError> errors;
+    if (!app::loadContent(options_.dataRoot, *ownContent_, errors, savedAssets_.get()))
+        for (const eng::LoadError& e : errors) ADD_FAILURE() << e.text();
 }
 
 SceneDriver::~SceneDriver() {
     scene_.reset();
+    if (ownContent_) {
+        eng::Assets::replaceInstance(std::move(savedAssets_));
+        eng::TemplateLibrary::replaceInstance(std::move(savedTemplates_));
+        eng::Resources::setRoot(savedResourceRoot_);
+    }
     game::Stores::close();
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
@@ -68,20 +89,19 @@ SceneDriver::~SceneDriver() {
 
 void SceneDriver::start() {
     scene_ = std::make_unique<eng::Scene>();
-    app::Content content = sharedContent();
+    app::Content content = ownContent_ ? *ownContent_ : sharedContent();
     if (!app::startWith(content, options_.scene)) {
         ADD_FAILURE() << "there is no scene named " << options_.scene;
         loaded_ = false; // the scene stays empty, so every call still has a scene to work on
         return;
     }
     app::prepareScene(*scene_, content);
-    // The same builder as the game's, counting the loads.
-    std::vector<std::string> files = content.scenes;
-    scene_->setSceneBuilder([files, this](eng::Scene& s, int index) {
-        if (index < 0 || index >= static_cast<int>(files.size())) return false;
-        std::vector<eng::LoadError> errors;
+    // The game's builder and data reload (F5), counting the loads.
+    app::enableDataReload(*scene_, content, options_.scene, false);
+    eng::Scene::SceneBuilder build = scene_->sceneBuilder();
+    scene_->setSceneBuilder([build, this](eng::Scene& s, int index) {
         ++loads_;
-        return eng::SceneLoader::loadSceneFile(s, files[static_cast<size_t>(index)], errors);
+        return build(s, index);
     });
     scene_->system<eng::RenderSystem>()->setScreenSize(options_.screen);
     loaded_ = scene_->loadNow(0);
@@ -225,6 +245,13 @@ void SceneDriver::holdKey(eng::Key key, bool down) {
 }
 
 void SceneDriver::holdStick(eng::Vec2 axes) { scene_->input().stick = axes; }
+
+void SceneDriver::tapKey(eng::Key key) {
+    holdKey(key, true);
+    frame();
+    holdKey(key, false);
+    frame();
+}
 
 // ---- reading ----
 

@@ -13,16 +13,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Bootstrap.h"
 #include "engine/core/input_state.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 
 namespace eng {
+class Assets;
 class PreferencesStore;
 class SaveFile;
+class TemplateLibrary;
 } // namespace eng
 
 namespace drive {
@@ -34,6 +38,9 @@ struct DriverOptions {
     int settleFrames = 40; // frames run after each load (the fade-in is over by then)
     // Runs on the fresh stores before the first load: a test's way to start from a saved state.
     std::function<void()> beforeLoad;
+    // Reads the game's data from this folder instead of data/ (a copy a test changes),
+    // into libraries of its own that the driver's end puts back as they were.
+    std::string dataRoot;
 };
 
 class SceneDriver {
@@ -100,6 +107,8 @@ public:
     // --- held input: stays until changed ---
     void holdKey(eng::Key key, bool down = true);
     void holdStick(eng::Vec2 axes); // the controller's left stick, -1..1, y up
+    // Presses a key for one frame and lets it go on the next.
+    void tapKey(eng::Key key);
 
     // --- what the player sees ---
     std::string text(const std::string& pathOrName) const; // a Label's text; "<missing>" if none
@@ -126,8 +135,14 @@ public:
 
 private:
     void start();
+    void useOwnData();
 
     DriverOptions options_;
+    // With a data root of its own: the libraries that were in use before, put back at the end.
+    std::unique_ptr<eng::Assets> savedAssets_;
+    std::unique_ptr<eng::TemplateLibrary> savedTemplates_;
+    std::string savedResourceRoot_;
+    std::optional<app::Content> ownContent_;
     std::filesystem::path folder_;
     std::unique_ptr<eng::Scene> scene_;
     std::vector<std::function<void(eng::InputState&)>> queued_;

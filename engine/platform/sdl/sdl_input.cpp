@@ -49,6 +49,9 @@ bool mapKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_F11:
             key = Key::F11;
             return true;
+        case SDL_SCANCODE_F5:
+            key = Key::F5;
+            return true;
         case SDL_SCANCODE_C:
             key = Key::C;
             return true;

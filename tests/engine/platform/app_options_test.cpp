@@ -30,6 +30,23 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(*o->scene, "sandbox");
     EXPECT_EQ(o->msaaSamples, 2);
     EXPECT_EQ(o->extra, std::vector<std::string>{"--sandbox"});
+    EXPECT_FALSE(o->dataRoot) << "the game's own data unless asked";
+    EXPECT_FALSE(o->watchData);
+}
+
+TEST(AppOptions, DataRootAndWatchingAreTheirOwnOptions) {
+    std::string error;
+    auto o = parse({"--data-root", "/mods/blue", "--watch-data", "--data-dir", "/tmp/saves"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->dataRoot, "/mods/blue");
+    EXPECT_EQ(*o->dataDir, "/tmp/saves") << "saves and data are separate folders";
+    EXPECT_TRUE(o->watchData);
+    EXPECT_TRUE(o->extra.empty());
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--data-root"}, {"--data-root", ""}, {"--data-root", "--watch-data"}}) {
+        EXPECT_FALSE(parse(bad, error)) << bad.size();
+        EXPECT_NE(error.find("--data-root"), std::string::npos) << error;
+    }
 }
 
 TEST(AppOptions, WithoutSizeTheDefaultSizeIsNotCountedAsGiven) {
