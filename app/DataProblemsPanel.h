@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/scene_loader.h"
 
 namespace eng {
@@ -20,8 +21,10 @@ namespace app {
 inline constexpr const char* kDataProblemsPath = "/Data Problems";
 
 // Shows the problems (replacing a list already shown). File names are shown from
-// `dataRoot` on, so they stay short.
-void showDataProblems(eng::Scene& scene, const std::vector<eng::LoadError>& problems, const std::string& dataRoot);
+// `dataRoot` on, so they stay short. The list takes at most half of a screen of
+// `screenSize` pixels; on a wide screen each message gets one line.
+void showDataProblems(eng::Scene& scene, const std::vector<eng::LoadError>& problems, const std::string& dataRoot,
+                      eng::Vec2 screenSize);
 void closeDataProblems(eng::Scene& scene);
 // The panel, or null when it is not shown.
 eng::SceneObject* dataProblemsPanel(const eng::Scene& scene);

@@ -1,8 +1,11 @@
 #include "app/DataReloadSystem.h"
 
+#include <chrono>
+
 #include "app/DataProblemsPanel.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render_scene/render_system.h"
 
 namespace app {
 
@@ -11,8 +14,11 @@ DataReloadSystem::DataReloadSystem(std::shared_ptr<DataReload> reload, bool watc
 }
 
 void DataReloadSystem::processInput(eng::Scene& scene) {
-    const eng::InputState& input = scene.input();
-    if (input.keyPressed(eng::Key::Escape) && dataProblemsPanel(scene)) closeDataProblems(scene);
+    eng::InputState& input = scene.input();
+    if (input.keyPressed(eng::Key::Escape) && dataProblemsPanel(scene)) {
+        closeDataProblems(scene);
+        input.consumePress(eng::Key::Escape); // this Esc was for the list, not for the game
+    }
     // Time on the real clock: a paused game still notices a saved file.
     bool changed = watcher_ && watcher_->poll(scene.time().realSeconds);
     if (changed) eng::logDebug("A file under " + reload_->content().dataRoot + " changed; reading the data again");
@@ -20,8 +26,14 @@ void DataReloadSystem::processInput(eng::Scene& scene) {
 }
 
 bool DataReloadSystem::reloadData(eng::Scene& scene) {
-    if (!reload_->prepare()) {
-        showDataProblems(scene, reload_->problems(), reload_->content().dataRoot);
+    const auto started = std::chrono::steady_clock::now();
+    const bool good = reload_->prepare();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    eng::logDebug("Data read and checked in " + std::to_string(ms.count()) + " ms");
+    if (!good) {
+        auto* render = scene.system<eng::RenderSystem>();
+        showDataProblems(scene, reload_->problems(), reload_->content().dataRoot,
+                         render ? render->screenSize() : eng::Vec2(540.0f, 960.0f));
         return false;
     }
     closeDataProblems(scene);

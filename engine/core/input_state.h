@@ -49,6 +49,9 @@ public:
     bool keyHeld(Key k) const { return held_[index(k)]; }
     bool keyPressed(Key k) const { return pressed_[index(k)]; }
     void setKey(Key k, bool down);
+    // Takes this frame's press of the key away from whatever reads input after the
+    // caller (an overlay that answered the key), the key still held.
+    void consumePress(Key k) { pressed_[index(k)] = false; }
 
     // --- game controller left stick, already dead-zoned, -1..1, y up ---
     Vec2 stick{0.0f};

@@ -139,3 +139,21 @@ TEST(InputStateTest, LosingTheFocusIsOneEdgeUntilTheFocusComesBack) {
 }
 
 } // namespace
+
+TEST(InputStateKeys, AConsumedPressIsGoneForTheFrameWhileTheKeyStaysHeldAndTheNextPressCounts) {
+    eng::InputState input;
+    input.beginFrame();
+    input.setKey(eng::Key::Escape, true);
+    input.setKey(eng::Key::F5, true);
+    ASSERT_TRUE(input.keyPressed(eng::Key::Escape));
+    input.consumePress(eng::Key::Escape);
+    EXPECT_FALSE(input.keyPressed(eng::Key::Escape)) << "answered by an overlay: nothing after it sees the press";
+    EXPECT_TRUE(input.keyHeld(eng::Key::Escape));
+    EXPECT_TRUE(input.keyPressed(eng::Key::F5)) << "another key pressed in the same frame is untouched";
+
+    input.beginFrame();
+    input.setKey(eng::Key::Escape, false);
+    input.beginFrame();
+    input.setKey(eng::Key::Escape, true);
+    EXPECT_TRUE(input.keyPressed(eng::Key::Escape)) << "the next press is a press again";
+}
