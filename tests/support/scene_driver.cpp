@@ -97,7 +97,7 @@ void SceneDriver::start() {
     }
     app::prepareScene(*scene_, content);
     // The game's builder and data reload (F5), counting the loads.
-    app::enableDataReload(*scene_, content, options_.scene, false);
+    app::enableDataReload(*scene_, content, options_.scene, options_.watchData);
     eng::Scene::SceneBuilder build = scene_->sceneBuilder();
     scene_->setSceneBuilder([build, this](eng::Scene& s, int index) {
         ++loads_;

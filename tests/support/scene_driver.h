@@ -41,6 +41,8 @@ struct DriverOptions {
     // Reads the game's data from this folder instead of data/ (a copy a test changes),
     // into libraries of its own that the driver's end puts back as they were.
     std::string dataRoot;
+    // Reads the data again when a file under the data root changes, as --watch-data does.
+    bool watchData = false;
 };
 
 class SceneDriver {

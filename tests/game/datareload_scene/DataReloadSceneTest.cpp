@@ -132,6 +132,34 @@ TEST(DataReloadScene, AChangedPriceShowsOnItsCardAfterF5) {
     EXPECT_EQ(game::MoneyScript::Balance(), 1000 - 777) << "the new price is the one charged";
 }
 
+TEST(DataReloadScene, WhenWatchingABurstOfSavesReloadsOnceAfterItEnds) {
+    DataCopy copy;
+    drive::DriverOptions options = fromCopy(copy);
+    options.watchData = true;
+    drive::SceneDriver game(options);
+    ASSERT_TRUE(game.loaded());
+    game.seconds(1.0f); // the watcher learns the folder
+    const int loads = game.loads();
+
+    // An editor saving the scene three times, a third of a second apart (the watcher
+    // looks twice a second), the last save with the price that counts. Each save has
+    // another length, so none is lost to a coarse file clock.
+    for (int price : {30, 400, 5000}) {
+        copy.setDrillPrice(1, price);
+        game.seconds(1.0f / 3.0f);
+    }
+    EXPECT_EQ(game.loads(), loads) << "no reload while the saves keep coming";
+    game.seconds(3.0f);
+    EXPECT_EQ(game.loads(), loads + 1) << "one reload for the burst";
+    EXPECT_EQ(game.text(kDrillPrice), "5000");
+
+    writeText(copy.file("templates/Drill1.json"), "{");
+    game.seconds(2.0f);
+    EXPECT_EQ(game.loads(), loads + 1);
+    EXPECT_TRUE(game.shown(app::kDataProblemsPath)) << "a bad save is listed without F5";
+    EXPECT_THAT(listed(game), HasSubstr("templates/Drill1.json"));
+}
+
 TEST(DataReloadScene, AChangedTemplateReachesPartsMountedAgain) {
     DataCopy copy;
     drive::SceneDriver game(fromCopy(copy));
