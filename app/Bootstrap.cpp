@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/sandbox/SandboxContent.h"
 #include "engine/ads/ads_answer_system.h"

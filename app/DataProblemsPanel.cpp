@@ -117,39 +117,46 @@ json panelRecord(const std::vector<eng::LoadError>& problems, const std::string&
         children.back()["components"][0]["offset"] = {16, height - 4};
         height += 22;
     }
-    children.push_back(
-        {{"name", "Close"},
-         {"components",
-          json::array({layout({1, 0}, {1, 0}, {1, 0}, {92, 36}, {-12, 10}),
-                       {{"type", "Image"}, {"color", "#3a4350"}, {"cornerRadius", 10}, {"outlineWidth", 2},
-                        {"outlineColor", "#ffffff40"}, {"raycastTarget", true}},
-                       {{"type", "Button"}, {"pressedScale", 0.94}}})},
-         {"children", json::array({{{"name", "Label"},
-                                    {"components", json::array({{{"type", "Label"},
-                                                                 {"text", "Close"},
-                                                                 {"fontSize", 16},
-                                                                 {"bold", true},
-                                                                 {"color", "#ffffff"}}})}}})}});
+    children.push_back({{"name", "Close"},
+                        {"components",
+                         json::array({layout({1, 0}, {1, 0}, {1, 0}, {92, 36}, {-12, 10}),
+                                      {{"type", "Image"},
+                                       {"color", "#3a4350"},
+                                       {"cornerRadius", 10},
+                                       {"outlineWidth", 2},
+                                       {"outlineColor", "#ffffff40"},
+                                       {"raycastTarget", true}},
+                                      {{"type", "Button"}, {"pressedScale", 0.94}}})},
+                        {"children",
+                         json::array({{{"name", "Label"},
+                                       {"components",
+                                        json::array({{{"type", "Label"},
+                                                      {"text", "Close"},
+                                                      {"fontSize", 16},
+                                                      {"bold", true},
+                                                      {"color", "#ffffff"}}})}}})}});
 
     json panel = {{"name", "Panel"},
-                  {"components", json::array({layout({0, 0}, {1, 0}, {0, 0}, {-24, height}, {12, 12}),
-                                              {{"type", "Image"},
-                                               {"color", "#12161ce8"},
-                                               {"cornerRadius", 14},
-                                               {"outlineWidth", 2},
-                                               {"outlineColor", "#ff6b5bcc"},
-                                               {"shadowColor", "#00000066"},
-                                               {"shadowOffset", {0, 4}},
-                                               {"shadowSoftness", 10},
-                                               {"raycastTarget", true}}})},
+                  {"components",
+                   json::array({layout({0, 0}, {1, 0}, {0, 0}, {-24, height}, {12, 12}),
+                                {{"type", "Image"},
+                                 {"color", "#12161ce8"},
+                                 {"cornerRadius", 14},
+                                 {"outlineWidth", 2},
+                                 {"outlineColor", "#ff6b5bcc"},
+                                 {"shadowColor", "#00000066"},
+                                 {"shadowOffset", {0, 4}},
+                                 {"shadowSoftness", 10},
+                                 {"raycastTarget", true}}})},
                   {"children", children}};
     std::string rootName = std::string(kDataProblemsPath).substr(1);
     return {{"name", rootName},
             {"keepAcrossLoads", true},
-            {"components", json::array({{{"type", "Canvas"},
-                                         {"referenceResolution", {kReference.x, kReference.y}},
-                                         {"matchWidthOrHeight", kMatch},
-                                         {"sortOrder", 1000}}})},
+            {"components",
+             json::array({{{"type", "Canvas"},
+                           {"referenceResolution", {kReference.x, kReference.y}},
+                           {"matchWidthOrHeight", kMatch},
+                           {"sortOrder", 1000}}})},
             {"children", json::array({panel})}};
 }
 
@@ -168,8 +175,8 @@ void showDataProblems(eng::Scene& scene, const std::vector<eng::LoadError>& prob
                       eng::Vec2 screenSize) {
     closeDataProblems(scene);
     std::vector<eng::LoadError> own;
-    std::vector<eng::SceneObject*> roots =
-        eng::SceneLoader::build(scene, json::array({panelRecord(problems, dataRoot, screenSize)}), nullptr, "data problems", own);
+    std::vector<eng::SceneObject*> roots = eng::SceneLoader::build(
+        scene, json::array({panelRecord(problems, dataRoot, screenSize)}), nullptr, "data problems", own);
     for (const eng::LoadError& e : own) eng::logError(e.text()); // a fault of this file, not of the data
     if (roots.empty()) return;
     scene.activate(roots);

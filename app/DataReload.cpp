@@ -51,7 +51,8 @@ bool DataReload::prepare() {
     // Scenes and texts are checked even after other problems, so one reload lists them all.
     good = checkContent(next, problems_) && good;
     if (good && !startScene_.empty() && !startWith(next, startScene_)) {
-        problems_.push_back({content_.dataRoot + "/scenes.json", "scenes", "lists no scene named '" + startScene_ + "'"});
+        problems_.push_back(
+            {content_.dataRoot + "/scenes.json", "scenes", "lists no scene named '" + startScene_ + "'"});
         good = false;
     }
 

@@ -42,8 +42,8 @@ TEST(AppOptions, DataRootAndWatchingAreTheirOwnOptions) {
     EXPECT_EQ(*o->dataDir, "/tmp/saves") << "saves and data are separate folders";
     EXPECT_TRUE(o->watchData);
     EXPECT_TRUE(o->extra.empty());
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--data-root"}, {"--data-root", ""}, {"--data-root", "--watch-data"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--data-root"}, {"--data-root", ""}, {"--data-root", "--watch-data"}}) {
         EXPECT_FALSE(parse(bad, error)) << bad.size();
         EXPECT_NE(error.find("--data-root"), std::string::npos) << error;
     }

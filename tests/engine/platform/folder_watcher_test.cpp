@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/folder_watcher.h"
 
@@ -96,8 +96,7 @@ TEST_F(FolderWatcherTest, AddingRemovingAndSubfoldersCountHiddenFilesAndBackupsD
          },
          true},
         {"a removed file", [this] { fs::remove(folder_ / "scenes/workshop.json"); }, true},
-        {"a renamed file",
-         [this] { fs::rename(folder_ / "scenes.json", folder_ / "scenes.old"); }, true},
+        {"a renamed file", [this] { fs::rename(folder_ / "scenes.json", folder_ / "scenes.old"); }, true},
         {"an editor's swap file", [this] { write("scenes/.workshop.json.swp", "x"); }, false},
         {"an editor's backup", [this] { write("scenes.json~", "x"); }, false},
         {"a hidden folder",

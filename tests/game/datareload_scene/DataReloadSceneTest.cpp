@@ -3,8 +3,8 @@
 // JSON, a wrong field type, a missing file, a repeated text key) leaves the running
 // scene as it was and lists the problem with its file on screen; fixing the file
 // and pressing F5 again reloads and takes the list away.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -169,7 +169,8 @@ TEST(DataReloadScene, AChangedTemplateReachesPartsMountedAgain) {
     ASSERT_NE(drill(), nullptr) << "the starting drill is mounted";
     EXPECT_FLOAT_EQ(drill()->secondsToDrillAgainRock, 0.3f);
 
-    copy.edit("templates/Drill1.json", [](json& t) { (*componentOf(t, "DrillRocks"))["secondsToDrillAgainRock"] = 0.05; });
+    copy.edit("templates/Drill1.json",
+              [](json& t) { (*componentOf(t, "DrillRocks"))["secondsToDrillAgainRock"] = 0.05; });
     pressF5(game);
     ASSERT_NE(drill(), nullptr) << "the slot mounts its part again after the reload";
     EXPECT_FLOAT_EQ(drill()->secondsToDrillAgainRock, 0.05f);
@@ -198,8 +199,7 @@ TEST(DataReloadScene, BrokenDataIsListedWithItsFileAndTheLastGoodSceneRunsOn) {
          "scenes/workshop.json"},
         {"a template's number given as a text", "templates/Drill1.json",
          [](const DataCopy& c) {
-             c.edit("templates/Drill1.json",
-                    [](json& t) { (*componentOf(t, "CircleCollider2D"))["radius"] = "wide"; });
+             c.edit("templates/Drill1.json", [](json& t) { (*componentOf(t, "CircleCollider2D"))["radius"] = "wide"; });
          },
          "templates/Drill1.json"},
         {"a listed scene file removed", "scenes/workshop.json",
