@@ -12,6 +12,7 @@
 #include "engine/audio_scene/audio_system.h"
 #include "engine/core/assets.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/json_input.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_list.h"
@@ -106,9 +107,18 @@ bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng:
     return errors.empty();
 }
 
-bool checkContent(const Content& content, std::vector<eng::LoadError>& errors) {
+bool checkContent(const Content& content, std::vector<eng::LoadError>& errors, SceneDocuments* read) {
     const size_t before = errors.size();
-    for (const std::string& file : content.scenes) eng::SceneLoader::checkSceneFile(file, errors);
+    for (const std::string& file : content.scenes) {
+        nlohmann::json document;
+        std::string error;
+        if (!eng::readJsonFile(file, document, error)) {
+            errors.push_back({file, "/", error});
+            continue;
+        }
+        eng::SceneLoader::checkSceneData(document, file, errors);
+        if (read) (*read)[file] = std::move(document);
+    }
 
     const fs::path languages = fs::path(eng::Resources::root()) / "Languages";
     std::error_code ec;

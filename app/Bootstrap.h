@@ -2,6 +2,7 @@
 // Sets up everything a scene of the game needs before it loads: component kinds,
 // asset loaders and definitions, templates, and the scene systems.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,13 @@ bool startWith(Content& content, const std::string& name);
 bool loadContent(const std::string& dataRoot, Content& content, std::vector<eng::LoadError>& errors,
                  const eng::Assets* previous = nullptr);
 
+// Scene files as read, by their path in Content::scenes.
+using SceneDocuments = std::map<std::string, nlohmann::json>;
+
 // What start-up leaves to the first use, checked at once: every listed scene file is
-// built without starting it, and every language file is read. Appends every problem.
-bool checkContent(const Content& content, std::vector<eng::LoadError>& errors);
+// read and built without starting it, and every language file is read. Appends every
+// problem; with `read`, the scene files go there as they were read.
+bool checkContent(const Content& content, std::vector<eng::LoadError>& errors, SceneDocuments* read = nullptr);
 
 // Adds the physics, rendering and UI systems and the scene builder.
 void prepareScene(eng::Scene& scene, const Content& content);

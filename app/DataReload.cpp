@@ -1,6 +1,7 @@
 #include "app/DataReload.h"
 
 #include "engine/core/assets.h"
+#include "engine/core/json_input.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -28,6 +29,7 @@ struct DataReload::Libraries {
 
 struct DataReload::Prepared {
     Content content;
+    SceneDocuments scenes;
     Libraries libraries;
 };
 
@@ -47,9 +49,10 @@ bool DataReload::prepare() {
     Libraries running = empty.swapIn();
 
     Content next;
+    SceneDocuments scenes;
     bool good = loadContent(content_.dataRoot, next, problems_, running.assets.get());
     // Scenes and texts are checked even after other problems, so one reload lists them all.
-    good = checkContent(next, problems_) && good;
+    good = checkContent(next, problems_, &scenes) && good;
     if (good && !startScene_.empty() && !startWith(next, startScene_)) {
         problems_.push_back(
             {content_.dataRoot + "/scenes.json", "scenes", "lists no scene named '" + startScene_ + "'"});
@@ -63,7 +66,7 @@ bool DataReload::prepare() {
                       " problem(s); the game goes on with the data it had");
         return false; // `read` goes, the running data never left
     }
-    prepared_ = std::make_unique<Prepared>(Prepared{std::move(next), std::move(read)});
+    prepared_ = std::make_unique<Prepared>(Prepared{std::move(next), std::move(scenes), std::move(read)});
     return true;
 }
 
@@ -72,12 +75,25 @@ bool DataReload::build(eng::Scene& scene, int buildIndex) {
         // The old scene is gone by now: what it held may go at the next install.
         retired_ = std::make_unique<Libraries>(prepared_->libraries.swapIn());
         content_ = std::move(prepared_->content);
+        scenes_ = std::move(prepared_->scenes);
         prepared_.reset();
         eng::logDebug("Data read again from " + content_.dataRoot);
     }
     if (buildIndex < 0 || buildIndex >= static_cast<int>(content_.scenes.size())) return false;
+    const std::string& file = content_.scenes[static_cast<size_t>(buildIndex)];
     std::vector<eng::LoadError> errors;
-    return eng::SceneLoader::loadSceneFile(scene, content_.scenes[static_cast<size_t>(buildIndex)], errors);
+    auto kept = scenes_.find(file);
+    if (kept != scenes_.end()) return eng::SceneLoader::loadSceneData(scene, kept->second, file, errors);
+    // The first load of this scene: read as start-up always did, and kept if it is good.
+    nlohmann::json document;
+    std::string error;
+    if (!eng::readJsonFile(file, document, error)) {
+        eng::logError(file + ": " + error);
+        return false;
+    }
+    if (!eng::SceneLoader::loadSceneData(scene, document, file, errors)) return false;
+    scenes_.emplace(file, std::move(document));
+    return true;
 }
 
 } // namespace app

@@ -5,7 +5,9 @@
 // and checked completely while the running ones stay in use. Only data without a
 // single problem is kept, and it is put in use by the next scene load, once the
 // old scene (which holds the old templates and assets) is gone. With problems the
-// game goes on with its last good data, and problems() says what is wrong.
+// game goes on with its last good data, and problems() says what is wrong. Scene
+// files are kept as last read cleanly, so the game's own reloads (a run's end, an
+// upgrade) build the last good scene too while the file on disk is broken.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,8 @@ public:
     bool hasPrepared() const { return prepared_ != nullptr; }
     const std::vector<eng::LoadError>& problems() const { return problems_; }
 
-    // The scene builder: puts prepared data in use, then builds the scene.
+    // The scene builder: puts prepared data in use, then builds the scene from the
+    // last good copy of its file (read on its first load).
     bool build(eng::Scene& scene, int buildIndex);
 
 private:
@@ -51,6 +54,7 @@ private:
     // The libraries the last install replaced: kept until the next one, so nothing that
     // outlived the old scene (objects kept across loads) can reach freed templates.
     std::unique_ptr<Libraries> retired_;
+    SceneDocuments scenes_; // the last good scene files
     std::vector<eng::LoadError> problems_;
 };
 

@@ -56,19 +56,23 @@ bool SceneLoader::loadSceneFile(Scene& scene, const std::string& path, std::vect
 }
 
 bool SceneLoader::checkSceneFile(const std::string& path, std::vector<LoadError>& errors) {
-    const size_t before = errors.size();
     json document;
     std::string error;
     if (!readJsonFile(path, document, error)) {
         errors.push_back({path, "/", error});
         return false;
     }
+    return checkSceneData(document, path, errors);
+}
+
+bool SceneLoader::checkSceneData(const json& document, const std::string& file, std::vector<LoadError>& errors) {
+    const size_t before = errors.size();
     if (!document.is_object() || !document.contains("objects")) {
-        errors.push_back({path, "/", "a scene file must be an object with an \"objects\" list"});
+        errors.push_back({file, "/", "a scene file must be an object with an \"objects\" list"});
         return false;
     }
     Scene scratch;
-    for (SceneObject* root : build(scratch, document["objects"], nullptr, path, errors)) scratch.destroy(root);
+    for (SceneObject* root : build(scratch, document["objects"], nullptr, file, errors)) scratch.destroy(root);
     scratch.flushDestroyed();
     return errors.size() == before;
 }

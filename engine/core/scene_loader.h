@@ -51,6 +51,8 @@ public:
     // nothing of the game runs: the same checks as a load, without a load. Appends every
     // problem to errors and returns true when there was none.
     static bool checkSceneFile(const std::string& path, std::vector<LoadError>& errors);
+    // The same for a scene file already read (`file` names it in the problems).
+    static bool checkSceneData(const nlohmann::json& document, const std::string& file, std::vector<LoadError>& errors);
 };
 
 } // namespace eng

@@ -28,6 +28,8 @@ namespace {
 
 const std::string kDrillPrice = "/HUD/Shop/Drill Card/Buy Button/Price";
 const std::string kDrillBuy = "/HUD/Shop/Drill Card/Buy Button";
+const std::string kSlot0 = "/Machine/Tool Slots/Slot 0";
+const std::string kMountedDrill = kSlot0 + "/Mount/Drill1";
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -164,8 +166,8 @@ TEST(DataReloadScene, AChangedTemplateReachesPartsMountedAgain) {
     DataCopy copy;
     drive::SceneDriver game(fromCopy(copy));
     ASSERT_TRUE(game.loaded());
-    game.drag("/HUD/Shop/Drill Card/Icon", "/Machine/Tool Slots/Slot 0");
-    auto drill = [&] { return game.component<game::DrillRocks>("/Machine/Tool Slots/Slot 0/Mount/Drill1"); };
+    game.drag("/HUD/Shop/Drill Card/Icon", kSlot0);
+    auto drill = [&] { return game.component<game::DrillRocks>(kMountedDrill); };
     ASSERT_NE(drill(), nullptr) << "the starting drill is mounted";
     EXPECT_FLOAT_EQ(drill()->secondsToDrillAgainRock, 0.3f);
 
@@ -216,6 +218,8 @@ TEST(DataReloadScene, BrokenDataIsListedWithItsFileAndTheLastGoodSceneRunsOn) {
     copy.setDrillPrice(1, 777);
     drive::SceneDriver game(fromCopy(copy));
     ASSERT_TRUE(game.loaded());
+    game.drag("/HUD/Shop/Drill Card/Icon", kSlot0);
+    ASSERT_TRUE(game.exists(kMountedDrill));
     game.component<game::MoneyScript>("GameController")->getMoneyBTN(5000);
     game.frame();
 
@@ -238,10 +242,19 @@ TEST(DataReloadScene, BrokenDataIsListedWithItsFileAndTheLastGoodSceneRunsOn) {
         game.tap(kDrillBuy);
         EXPECT_EQ(game::MoneyScript::Balance(), balance - priceBefore);
         EXPECT_NE(shownPrice(game), priceBefore) << "the next step's price is offered";
+        const int priceNow = shownPrice(game);
+
+        // The game's own reload (a run's end, an upgrade) builds the last good scene
+        // from the last good data, and the list stays up.
+        game.scene().requestLoad(0);
+        ASSERT_TRUE(game.waitForReload());
+        EXPECT_EQ(shownPrice(game), priceNow);
+        EXPECT_TRUE(game.exists(kMountedDrill)) << "the slot mounts its drill from the good template";
+        EXPECT_TRUE(game.shown(app::kDataProblemsPath));
 
         writeText(copy.file(b.file), good);
         pressF5(game);
-        EXPECT_EQ(game.loads(), loads + 1) << "fixed data reloads";
+        EXPECT_EQ(game.loads(), loads + 2) << "fixed data reloads";
         EXPECT_FALSE(game.exists(app::kDataProblemsPath)) << "and the list is gone";
     }
 }
