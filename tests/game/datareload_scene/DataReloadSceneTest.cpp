@@ -28,6 +28,7 @@ namespace {
 
 const std::string kDrillPrice = "/HUD/Shop/Drill Card/Buy Button/Price";
 const std::string kDrillBuy = "/HUD/Shop/Drill Card/Buy Button";
+const std::string kPauseScreen = "/Pause Canvas/Pause Screen";
 const std::string kSlot0 = "/Machine/Tool Slots/Slot 0";
 const std::string kMountedDrill = kSlot0 + "/Mount/Drill1";
 
@@ -280,6 +281,9 @@ TEST(DataReloadScene, TheListClosesWithItsButtonOrEscAndStaysThroughTheGamesOwnR
     EXPECT_TRUE(game.shown(app::kDataProblemsPath));
     game.tapKey(eng::Key::Escape);
     EXPECT_FALSE(game.exists(app::kDataProblemsPath)) << "closed by Esc";
+    EXPECT_FALSE(game.shown(kPauseScreen)) << "that Esc was for the list: the game does not pause";
+    game.tapKey(eng::Key::Escape);
+    EXPECT_TRUE(game.shown(kPauseScreen)) << "the next Esc is the game's";
 }
 
 } // namespace
