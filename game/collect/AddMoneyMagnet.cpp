@@ -93,7 +93,12 @@ void AddMoneyMagnet::payWaitingGem(std::int32_t times) {
 }
 
 void AddMoneyMagnet::pay(std::int64_t amount) {
-    if (money && money->textMultiplyMagnet) money->textMultiplyMagnet->text = "X" + std::to_string(upgradeNumber);
+    if (money && money->textMultiplyMagnet) {
+        // Appended rather than "X" + to_string: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
+        std::string label = "X";
+        label += std::to_string(upgradeNumber);
+        money->textMultiplyMagnet->text = std::move(label);
+    }
     // Values and multipliers are template data; a product past the balance's range is held at its edge.
     const std::int64_t held = std::clamp<std::int64_t>(amount, std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
