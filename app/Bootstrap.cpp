@@ -23,6 +23,7 @@
 #include "engine/render_scene/camera_component.h"
 #include "engine/render_scene/render_assets.h"
 #include "engine/render_scene/render_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_painter.h"
@@ -173,6 +174,7 @@ void prepareScene(eng::Scene& scene, const Content& content) {
     scene.addSystem<eng::AudioSystem>();
     scene.addSystem<ScreenSizeSync>();
     auto* ui = scene.addSystem<eng::UiEventSystem>();
+    scene.addSystem<eng::FocusNavigator>();
     auto* physics = scene.addSystem<eng::PhysicsSystem>();
     auto* render = scene.addSystem<eng::RenderSystem>();
     // A press that no UI takes goes to the collider under it, on the plane of the ground.

@@ -5,13 +5,36 @@
 namespace eng {
 
 void InputState::setKey(Key k, bool down) {
-    if (down && !held_[index(k)]) pressed_[index(k)] = true;
-    held_[index(k)] = down;
+    size_t i = index(k);
+    if (down && !held_[i]) pressed_[i] = true;
+    if (!down && held_[i]) {
+        released_[i] = true;
+        claimed_[i] = false;
+    }
+    held_[i] = down;
+}
+
+void InputState::claimKey(Key k) {
+    if (held_[index(k)]) claimed_[index(k)] = true;
 }
 
 void InputState::setPadButton(PadButton b, bool down) {
-    if (down && !padHeld_[index(b)]) padPressed_[index(b)] = true;
-    padHeld_[index(b)] = down;
+    size_t i = index(b);
+    if (down && !padHeld_[i]) padPressed_[i] = true;
+    if (!down && padHeld_[i]) {
+        padReleased_[i] = true;
+        padClaimed_[i] = false;
+    }
+    padHeld_[i] = down;
+}
+
+void InputState::claimPadButton(PadButton b) {
+    if (padHeld_[index(b)]) padClaimed_[index(b)] = true;
+}
+
+bool InputState::keysOrPadUsed() const {
+    auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+    return any(pressed_) || any(padPressed_) || stick != Vec2(0.0f);
 }
 
 void InputState::setWindowFocus(bool focused) {
@@ -23,7 +46,9 @@ void InputState::beginFrame() {
     pointerPressedThisFrame = false;
     pointerReleasedThisFrame = false;
     pressed_.fill(false);
+    released_.fill(false);
     padPressed_.fill(false);
+    padReleased_.fill(false);
     focusLost_ = false;
     events_.clear();
     // Ended touches leave; the rest stand still until something moves them.

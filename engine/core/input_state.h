@@ -3,6 +3,12 @@
 // stick and buttons, and whether the window has the focus. The window backend
 // fills it from real devices; tests and bots inject it.
 //
+// Keys and a controller's buttons have three readings: held now, pressed this
+// frame and released this frame. A part of the game that takes a press for
+// itself (the focus navigation of a modal panel) claims the key: until it is let
+// go, everyone else reads it as not held and not pressed, so an arrow that moved
+// the focus does not also drive the machine.
+//
 // Two views of the fingers: `touches` is where each finger is now (a finger that
 // went down and up within the frame is already Ended), and touchEvents() is every
 // press, move and release of the frame in the order they came, so a tap shorter
@@ -23,10 +29,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, F5, C, P, M, Tab, Count };
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, F5, C, P, M, Tab, Shift, KeypadEnter, Count };
 
-// A game controller's face and menu buttons (any connected controller).
-enum class PadButton { A, B, Start, Back, Count };
+// A game controller's d-pad, face and menu buttons (any connected controller),
+// by their place on a standard pad (A: the bottom face button).
+enum class PadButton { DpadUp, DpadDown, DpadLeft, DpadRight, A, B, Start, Back, Count };
 
 class InputState {
 public:
@@ -46,20 +53,32 @@ public:
     const std::vector<Touch>& touchEvents() const { return events_; }
 
     // --- keyboard ---
-    bool keyHeld(Key k) const { return held_[index(k)]; }
-    bool keyPressed(Key k) const { return pressed_[index(k)]; }
+    bool keyHeld(Key k) const { return held_[index(k)] && !claimed_[index(k)]; }
+    bool keyPressed(Key k) const { return pressed_[index(k)] && !claimed_[index(k)]; }
+    // A release is news to everyone, claimed or not.
+    bool keyReleased(Key k) const { return released_[index(k)]; }
     void setKey(Key k, bool down);
     // Takes this frame's press of the key away from whatever reads input after the
     // caller (an overlay that answered the key), the key still held.
     void consumePress(Key k) { pressed_[index(k)] = false; }
+    // Takes a held key away from everyone else until it is released; no effect on a key that is up.
+    void claimKey(Key k);
+    bool keyClaimed(Key k) const { return claimed_[index(k)]; }
+
+    // --- game controller buttons (any pad), read and claimed like keys ---
+    bool padHeld(PadButton b) const { return padHeld_[index(b)] && !padClaimed_[index(b)]; }
+    bool padPressed(PadButton b) const { return padPressed_[index(b)] && !padClaimed_[index(b)]; }
+    bool padReleased(PadButton b) const { return padReleased_[index(b)]; }
+    void setPadButton(PadButton b, bool down);
+    void claimPadButton(PadButton b);
+    bool padClaimed(PadButton b) const { return padClaimed_[index(b)]; }
+
+    // Any key or controller button pressed this frame, or the stick off centre:
+    // the player is on a keyboard or a controller now.
+    bool keysOrPadUsed() const;
 
     // --- game controller left stick, already dead-zoned, -1..1, y up ---
     Vec2 stick{0.0f};
-
-    // --- game controller buttons ---
-    bool padHeld(PadButton b) const { return padHeld_[index(b)]; }
-    bool padPressed(PadButton b) const { return padPressed_[index(b)]; }
-    void setPadButton(PadButton b, bool down);
 
     // --- the window's focus: lost when the player switches away or minimizes ---
     bool windowFocused() const { return focused_; }
@@ -87,10 +106,10 @@ private:
     void move(int fingerId, Vec2 pixel);
     void up(int fingerId, Vec2 pixel);
 
-    std::array<bool, static_cast<size_t>(Key::Count)> held_{};
-    std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
-    std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{};
-    std::array<bool, static_cast<size_t>(PadButton::Count)> padPressed_{};
+    using KeyFlags = std::array<bool, static_cast<size_t>(Key::Count)>;
+    using PadFlags = std::array<bool, static_cast<size_t>(PadButton::Count)>;
+    KeyFlags held_{}, pressed_{}, released_{}, claimed_{};
+    PadFlags padHeld_{}, padPressed_{}, padReleased_{}, padClaimed_{};
     bool focused_ = true;
     bool focusLost_ = false;
     std::vector<Touch> events_;

@@ -44,7 +44,13 @@ Vec2 Joystick::deviceInput() const {
         if (held(Key::Down, Key::S)) keys.y -= 1.0f;
         if (keys != Vec2(0.0f)) return keys;
     }
-    return useStick ? input.stick : Vec2(0.0f);
+    if (!useStick) return Vec2(0.0f);
+    Vec2 pad{0.0f};
+    if (input.padHeld(PadButton::DpadRight)) pad.x += 1.0f;
+    if (input.padHeld(PadButton::DpadLeft)) pad.x -= 1.0f;
+    if (input.padHeld(PadButton::DpadUp)) pad.y += 1.0f;
+    if (input.padHeld(PadButton::DpadDown)) pad.y -= 1.0f;
+    return pad != Vec2(0.0f) ? pad : input.stick;
 }
 
 Vec2 Joystick::direction() const {

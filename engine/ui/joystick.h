@@ -3,9 +3,11 @@
 // background, up to handleRange times the background's radius; the two axes are
 // that offset over the radius, clamped to the unit circle, with y up. Offsets
 // shorter than the dead zone count as none. On release the handle springs back.
-// While no finger is on it, the arrow keys / WASD and a controller's left stick
-// drive the same axes. A hidden or disabled joystick reads zero, and so does
-// any joystick while the scene is paused: the pause screen has the input.
+// While no finger is on it, the arrow keys / WASD, a controller's d-pad and its
+// left stick drive the same axes (keys and buttons that something else has
+// claimed, such as the focus of a modal panel, do not). A hidden or disabled
+// joystick reads zero, and so does any joystick while the scene is paused: the
+// pause screen has the input.
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_layout.h"
 

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/label.h"
@@ -27,6 +28,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<DropdownBlocker>("DropdownBlocker");
     registry.add<CanvasGroup>("CanvasGroup");
     registry.add<Joystick>("Joystick");
+    registry.add<FocusGroup>("FocusGroup");
 }
 
 } // namespace eng

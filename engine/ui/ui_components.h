@@ -1,7 +1,7 @@
 #pragma once
 // Scene data kinds of the UI module: "Canvas", "RectLayout", "Label", "RichLabel",
 // "Image", "Slider", "Button", "Dropdown", "DropdownItem", "DropdownBlocker",
-// "CanvasGroup", "Joystick".
+// "CanvasGroup", "Joystick", "FocusGroup".
 namespace eng {
 
 class ComponentRegistry;

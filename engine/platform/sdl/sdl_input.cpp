@@ -64,6 +64,13 @@ bool mapKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_TAB:
             key = Key::Tab;
             return true;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            key = Key::Shift;
+            return true;
+        case SDL_SCANCODE_KP_ENTER:
+            key = Key::KeypadEnter;
+            return true;
         default:
             return false;
     }
@@ -71,6 +78,18 @@ bool mapKey(SDL_Scancode code, Key& key) {
 
 bool mapPadButton(Uint8 button, PadButton& out) {
     switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DpadRight;
+            return true;
         case SDL_CONTROLLER_BUTTON_A:
             out = PadButton::A;
             return true;
@@ -178,10 +197,6 @@ void SdlInput::refreshStick(InputState& input) {
     for (SDL_GameController* c : controllers_) {
         Vec2 s(deadZoned(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
                -deadZoned(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY)));
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) s.x = -1;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) s.x = 1;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) s.y = 1;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) s.y = -1;
         if (glm::length(s) > glm::length(input.stick)) input.stick = s;
     }
     if (glm::length(input.stick) > 1.0f) input.stick = glm::normalize(input.stick);

@@ -3,7 +3,7 @@
 // presses and releases within a frame all arrive: the mouse's left button and the
 // first finger are the pointer (touch 0), further fingers are extra touches,
 // keys by scancode, a game controller's left stick with a dead zone and its
-// buttons, and the window's focus coming and going.
+// buttons (the d-pad among them), and the window's focus coming and going.
 #include <vector>
 
 #include "engine/core/input_state.h"

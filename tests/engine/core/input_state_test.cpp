@@ -2,6 +2,7 @@
 // the fingers are now, so nothing shorter than a frame is lost.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,3 +158,103 @@ TEST(InputStateKeys, AConsumedPressIsGoneForTheFrameWhileTheKeyStaysHeldAndTheNe
     input.setKey(eng::Key::Escape, true);
     EXPECT_TRUE(input.keyPressed(eng::Key::Escape)) << "the next press is a press again";
 }
+
+namespace {
+
+// Keys and controller buttons read alike; each case runs on both.
+struct ButtonReader {
+    const char* name;
+    std::function<void(InputState&, bool)> set;
+    std::function<void(InputState&)> claim;
+    std::function<bool(const InputState&)> held, pressed, released, claimed;
+};
+
+const ButtonReader kReaders[] = {
+    {"key", [](InputState& in, bool down) { in.setKey(Key::Down, down); },
+     [](InputState& in) { in.claimKey(Key::Down); }, [](const InputState& in) { return in.keyHeld(Key::Down); },
+     [](const InputState& in) { return in.keyPressed(Key::Down); },
+     [](const InputState& in) { return in.keyReleased(Key::Down); },
+     [](const InputState& in) { return in.keyClaimed(Key::Down); }},
+    {"pad", [](InputState& in, bool down) { in.setPadButton(PadButton::DpadDown, down); },
+     [](InputState& in) { in.claimPadButton(PadButton::DpadDown); },
+     [](const InputState& in) { return in.padHeld(PadButton::DpadDown); },
+     [](const InputState& in) { return in.padPressed(PadButton::DpadDown); },
+     [](const InputState& in) { return in.padReleased(PadButton::DpadDown); },
+     [](const InputState& in) { return in.padClaimed(PadButton::DpadDown); }},
+};
+
+void PrintTo(const ButtonReader& r, std::ostream* os) { *os << r.name; }
+
+class ButtonEdges : public ::testing::TestWithParam<ButtonReader> {};
+
+TEST_P(ButtonEdges, APressAndAReleaseEachLastOneFrameAndAQuickTapShowsBoth) {
+    const ButtonReader& r = GetParam();
+    InputState in;
+    in.beginFrame();
+    r.set(in, true);
+    EXPECT_TRUE(r.held(in));
+    EXPECT_TRUE(r.pressed(in));
+    EXPECT_FALSE(r.released(in));
+    in.beginFrame();
+    r.set(in, true); // a repeat from the device is no new press
+    EXPECT_TRUE(r.held(in));
+    EXPECT_FALSE(r.pressed(in));
+    in.beginFrame();
+    r.set(in, false);
+    EXPECT_FALSE(r.held(in));
+    EXPECT_TRUE(r.released(in));
+    in.beginFrame();
+    EXPECT_FALSE(r.released(in));
+
+    in.beginFrame();
+    r.set(in, true);
+    r.set(in, false);
+    EXPECT_TRUE(r.pressed(in)) << "down and up within one frame";
+    EXPECT_TRUE(r.released(in));
+    EXPECT_FALSE(r.held(in));
+}
+
+TEST_P(ButtonEdges, AClaimHidesTheButtonFromOthersUntilItIsLetGo) {
+    const ButtonReader& r = GetParam();
+    InputState in;
+    in.beginFrame();
+    r.claim(in);
+    EXPECT_FALSE(r.claimed(in)) << "a button that is up cannot be claimed";
+    r.set(in, true);
+    r.claim(in);
+    EXPECT_TRUE(r.claimed(in));
+    EXPECT_FALSE(r.held(in));
+    EXPECT_FALSE(r.pressed(in));
+    in.beginFrame();
+    EXPECT_FALSE(r.held(in)) << "still held, still taken";
+    in.beginFrame();
+    r.set(in, false);
+    EXPECT_TRUE(r.released(in)) << "the release reaches everyone";
+    EXPECT_FALSE(r.claimed(in));
+    in.beginFrame();
+    r.set(in, true);
+    EXPECT_TRUE(r.held(in)) << "the next press is free again";
+    EXPECT_TRUE(r.pressed(in));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPad, ButtonEdges, ::testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputStateTest, KeysPadButtonsAndTheStickTellThatAKeyboardOrControllerIsInUse) {
+    InputState in;
+    in.beginFrame();
+    in.pointerDown({5, 5});
+    EXPECT_FALSE(in.keysOrPadUsed()) << "a pointer is not a keyboard";
+    in.beginFrame();
+    in.setKey(Key::Tab, true);
+    EXPECT_TRUE(in.keysOrPadUsed());
+    in.beginFrame();
+    EXPECT_FALSE(in.keysOrPadUsed()) << "a key only counts when it goes down";
+    in.setPadButton(PadButton::A, true);
+    EXPECT_TRUE(in.keysOrPadUsed());
+    in.beginFrame();
+    in.stick = {0.0f, -0.5f};
+    EXPECT_TRUE(in.keysOrPadUsed());
+}
+
+} // namespace
