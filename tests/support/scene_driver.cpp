@@ -244,6 +244,31 @@ void SceneDriver::holdKey(eng::Key key, bool down) {
     queueInput([key, down](eng::InputState& in) { in.setKey(key, down); });
 }
 
+void SceneDriver::holdPad(eng::PadButton button, bool down) {
+    queueInput([button, down](eng::InputState& in) { in.setPadButton(button, down); });
+}
+
+void SceneDriver::pressKey(eng::Key key) {
+    holdKey(key, true);
+    frame();
+    holdKey(key, false);
+    frame();
+}
+
+void SceneDriver::pressKey(eng::Key modifier, eng::Key key) {
+    holdKey(modifier, true);
+    pressKey(key);
+    holdKey(modifier, false);
+    frame();
+}
+
+void SceneDriver::pressPad(eng::PadButton button) {
+    holdPad(button, true);
+    frame();
+    holdPad(button, false);
+    frame();
+}
+
 void SceneDriver::holdStick(eng::Vec2 axes) { scene_->input().stick = axes; }
 
 void SceneDriver::tapKey(eng::Key key) {

@@ -108,9 +108,16 @@ public:
 
     // --- held input: stays until changed ---
     void holdKey(eng::Key key, bool down = true);
+    void holdPad(eng::PadButton button, bool down = true); // a controller button
     void holdStick(eng::Vec2 axes); // the controller's left stick, -1..1, y up
     // Presses a key for one frame and lets it go on the next.
     void tapKey(eng::Key key);
+
+    // --- key and controller presses; each is two frames: down, then up ---
+    void pressKey(eng::Key key);
+    // With a modifier held around it (Shift+Tab).
+    void pressKey(eng::Key modifier, eng::Key key);
+    void pressPad(eng::PadButton button);
 
     // --- what the player sees ---
     std::string text(const std::string& pathOrName) const; // a Label's text; "<missing>" if none
