@@ -186,6 +186,10 @@ void SdlInput::handle(const SDL_Event& e, InputState& input, Vec2 scale, Vec2 dr
                                                   return gone;
                                               }),
                                controllers_.end());
+            // A pad pulled out while a button was down sends no release; with none left, nothing is held.
+            if (controllers_.empty())
+                for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+                    input.setPadButton(static_cast<PadButton>(b), false);
             break;
         default:
             break;
