@@ -64,11 +64,12 @@ void FocusNavigator::processInput(Scene& scene) {
         highlightShown_ = true;
 
     FocusGroup* group = FocusGroup::leading(scene);
-    // A press held while its panel went away or lost the lead comes to nothing.
-    if (pressing_ && pressingGroup_.get() != group) letGo(scene, false);
-    if (!group) return;
-    Button* current = group->focused();
-    if (!current) return;
+    Button* focused = group ? group->focused() : nullptr;
+    // A press held while its panel went away, lost the lead or its button can no
+    // longer take the focus comes to nothing.
+    if (pressing_ && (pressingGroup_.get() != group || pressing_.get() != focused)) letGo(scene, false);
+    // A panel with nothing to focus leaves every key to the game.
+    if (!focused) return;
 
     if (takeKey(input, Key::Tab)) group->stepFocus(input.keyHeld(Key::Shift) ? -1 : 1);
     for (const Move& move : kMoves) {

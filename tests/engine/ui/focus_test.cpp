@@ -324,14 +324,28 @@ TEST_F(Focus, MovingAwayFromAHeldButtonOrAPressOnAHiddenPanelClicksNothing) {
     frameWith([](InputState& in) { in.setKey(Key::Enter, false); });
     EXPECT_EQ(accepted + declined, 0) << "the panel went away while the key was down";
 
-    // A button whose handler disables it: the click runs once, nothing breaks.
+    // Greyed out while the key is down: let go without a click; the focus moves on
+    // to the button left and the next press works.
     p.root->setShown(true);
     ui.frame();
+    frameWith([](InputState& in) { in.setKey(Key::Enter, true); });
+    ASSERT_TRUE(accept->isPressed());
+    accept->setInteractable(false);
+    frameWith([](InputState&) {});
+    EXPECT_EQ(navigator->keyPressedButton(), nullptr);
+    accept->setInteractable(true);
+    frameWith([](InputState& in) { in.setKey(Key::Enter, false); });
+    EXPECT_EQ(accepted + declined, 0);
+    tapKey(Key::Enter);
+    EXPECT_EQ(declined, 1);
+
+    // A button whose handler disables it: the click runs once, nothing breaks.
+    tapKey(Key::Up);
     accept->addListener([&] { accept->setInteractable(false); });
     tapKey(Key::Enter);
     EXPECT_EQ(accepted, 1);
     tapKey(Key::Enter);
-    EXPECT_EQ(declined, 1) << "the focus moved on to the button left";
+    EXPECT_EQ(declined, 2) << "the focus moved on to the button left";
 }
 
 TEST_F(Focus, WhileAPanelLeadsTheArrowsAndDpadAreItsAndDoNotDrive) {
@@ -381,6 +395,23 @@ TEST_F(Focus, APanelWithoutAButtonToFocusTakesNoKeys) {
     EXPECT_FALSE(ui.scene.input().keyClaimed(Key::Down));
     EXPECT_FALSE(ui.scene.input().keyClaimed(Key::Enter));
     EXPECT_EQ(navigator->keyPressedButton(), nullptr);
+}
+
+TEST_F(Focus, APanelWhoseOnlyButtonIsGreyedOutWhileHeldLetsItGoWithoutAClick) {
+    Panel p = panel("Notice");
+    int clicks = 0;
+    Button* ok = button("OK", {100, 100, 400, 120}, p.root, &clicks);
+    ui.frame();
+    frameWith([](InputState& in) { in.setKey(Key::Enter, true); });
+    ASSERT_EQ(navigator->keyPressedButton(), ok);
+    ok->setInteractable(false);
+    frameWith([](InputState&) {});
+    EXPECT_EQ(navigator->keyPressedButton(), nullptr);
+    ok->setInteractable(true);
+    frameWith([](InputState& in) { in.setKey(Key::Enter, false); });
+    EXPECT_EQ(clicks, 0) << "the press ended when the button was greyed out";
+    tapKey(Key::Enter);
+    EXPECT_EQ(clicks, 1);
 }
 
 // ---- the highlight ----
