@@ -248,24 +248,10 @@ void SceneDriver::holdPad(eng::PadButton button, bool down) {
     queueInput([button, down](eng::InputState& in) { in.setPadButton(button, down); });
 }
 
-void SceneDriver::pressKey(eng::Key key) {
-    holdKey(key, true);
-    frame();
-    holdKey(key, false);
-    frame();
-}
-
 void SceneDriver::pressKey(eng::Key modifier, eng::Key key) {
     holdKey(modifier, true);
     pressKey(key);
     holdKey(modifier, false);
-    frame();
-}
-
-void SceneDriver::pressPad(eng::PadButton button) {
-    holdPad(button, true);
-    frame();
-    holdPad(button, false);
     frame();
 }
 

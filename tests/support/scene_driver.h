@@ -101,6 +101,8 @@ public:
     // --- keys, controller buttons and the window's focus ---
     // Down in one frame and up in the next (two frames).
     void pressKey(eng::Key key);
+    // With a modifier held around it (Shift+Tab); three frames.
+    void pressKey(eng::Key modifier, eng::Key key);
     void pressPadButton(eng::PadButton button);
     // One frame in which the window loses (or gets back) the focus.
     void focusLost();
@@ -112,12 +114,6 @@ public:
     void holdStick(eng::Vec2 axes); // the controller's left stick, -1..1, y up
     // Presses a key for one frame and lets it go on the next.
     void tapKey(eng::Key key);
-
-    // --- key and controller presses; each is two frames: down, then up ---
-    void pressKey(eng::Key key);
-    // With a modifier held around it (Shift+Tab).
-    void pressKey(eng::Key modifier, eng::Key key);
-    void pressPad(eng::PadButton button);
 
     // --- what the player sees ---
     std::string text(const std::string& pathOrName) const; // a Label's text; "<missing>" if none

@@ -1,7 +1,8 @@
 // The run's modal screens played from a keyboard or a controller through the
-// real scene: the power-up offers, the gem offer, the barrier screen and the
-// no-fuel screen answer Tab, the arrows, the d-pad, Enter and A the way they
-// answer a tap, and while one is up the arrows move its focus, not the machine.
+// real scene: the power-up offers, the gem offer, the barrier screen, the
+// no-fuel screen and the pause screen answer Tab, the arrows, the d-pad, Enter
+// and A the way they answer a tap, and while one is up the arrows move its
+// focus, not the machine.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -23,6 +24,7 @@ const std::string kDrillOffer = "/HUD/Fast Drill Offer";
 const std::string kGemOffer = "/HUD/Gem Offer";
 const std::string kBarrierScreen = "/HUD/Barrier Screen";
 const std::string kNoFuel = "/HUD/No Fuel Screen";
+const std::string kPauseScreen = "/Pause Canvas/Pause Screen";
 std::string slot(int n) { return "/Machine/Tool Slots/Slot " + std::to_string(n); }
 
 class ModalFocus : public ::testing::Test {
@@ -122,9 +124,9 @@ TEST_F(ModalFocus, TheFastDrillOfferIsDeclinedWithTabAndSpaceAndAcceptedWithTheC
     dropOnMachine("PickupDrillFast");
     ASSERT_TRUE(game.shown(kDrillOffer));
     EXPECT_EQ(highlighted(), "Accept") << "shown again, the focus starts over";
-    game.pressPad(eng::PadButton::DpadDown);
-    game.pressPad(eng::PadButton::DpadUp);
-    game.pressPad(eng::PadButton::A);
+    game.pressPadButton(eng::PadButton::DpadDown);
+    game.pressPadButton(eng::PadButton::DpadUp);
+    game.pressPadButton(eng::PadButton::A);
     EXPECT_FALSE(game.shown(kDrillOffer));
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(drill->secondsToDrillSaveRock, rock * 0.5f) << "accepted: the drill cuts twice as often";
@@ -138,9 +140,9 @@ TEST_F(ModalFocus, TheGemOfferAnswersTheDpadAndA) {
     eng::Ref<eng::SceneObject> gem = dropOnMachine("PickupGem");
     ASSERT_TRUE(game.shown(kGemOffer));
     releaseStick();
-    game.pressPad(eng::PadButton::DpadDown);
+    game.pressPadButton(eng::PadButton::DpadDown);
     EXPECT_EQ(highlighted(), "Decline");
-    game.pressPad(eng::PadButton::A);
+    game.pressPadButton(eng::PadButton::A);
     EXPECT_FALSE(game.shown(kGemOffer));
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(gem);
@@ -198,6 +200,34 @@ TEST_F(ModalFocus, TheNoFuelScreensButtonReloadsFromTheKeypadEnter) {
     EXPECT_EQ(game.loads(), 2);
     EXPECT_TRUE(game.shown("/HUD/Play Button")) << "back in the workshop";
     EXPECT_FALSE(game.shown(kNoFuel));
+}
+
+TEST_F(ModalFocus, ThePauseOverAnOfferLeadsWhileOpenAndTheOfferKeepsItsFocusUnderIt) {
+    startDriving();
+    dropOnMachine("PickupGas");
+    ASSERT_TRUE(game.shown(kGasOffer));
+    releaseStick();
+    game.pressKey(eng::Key::Down);
+    ASSERT_EQ(highlighted(), "Decline");
+
+    game.pressKey(eng::Key::Escape);
+    ASSERT_TRUE(game.shown(kPauseScreen));
+    EXPECT_EQ(highlighted(), "Resume") << "the pause opened last: its first button";
+    game.pressKey(eng::Key::Down);
+    EXPECT_EQ(highlighted(), "Sound");
+    game.pressKey(eng::Key::Up);
+    game.pressKey(eng::Key::Enter);
+    EXPECT_FALSE(game.shown(kPauseScreen)) << "Resume, pressed from the keyboard";
+    EXPECT_TRUE(game.shown(kGasOffer)) << "the offer is still waiting";
+    EXPECT_EQ(highlighted(), "Decline") << "where its focus was";
+
+    game.pressPadButton(eng::PadButton::Start);
+    ASSERT_TRUE(game.shown(kPauseScreen));
+    game.pressPadButton(eng::PadButton::A);
+    EXPECT_FALSE(game.shown(kPauseScreen)) << "A on Resume";
+    game.pressPadButton(eng::PadButton::A);
+    EXPECT_FALSE(game.shown(kGasOffer)) << "then A on the offer's Decline";
+    EXPECT_EQ(timeScale(), 1.0f);
 }
 
 TEST_F(ModalFocus, APlayerWhoOnlyTapsNeverSeesTheFocusAndATapStillAnswers) {
