@@ -1,7 +1,8 @@
 // Screenshots of the keyboard and controller focus on the run's modal screens,
 // for looking at what such a player sees: the power-up offers, the gem offer,
-// the barrier screen and the no-fuel screen, each with its focused button
-// highlighted (the first one, or the second after one step), in either language.
+// the barrier screen, the no-fuel screen and the pause screen, each with its
+// focused button highlighted (the first one, or the second after one step), in
+// either language.
 // The held stick of every shot is a controller in use, so the highlight shows.
 //
 //   focus_screenshots OUT_DIR [en|pt-BR [DATA_DIR [WxH]]]      (SDL_VIDEODRIVER=offscreen works)
@@ -14,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "game/barrier/BarrierUIScript.h"
 #include "game/collect/PowerUpsScript.h"
+#include "game/pause/PauseMenu.h"
 #include "game/run/MachineMovement.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/SaveSystem.h"
@@ -62,6 +64,13 @@ int main(int argc, char** argv) {
                      if (eng::Slider* gauge = movement->_fuelSlider.get()) gauge->setValue(0.02f);
          },
          2.6f},
+        {"focus-pause-sound", true, 3.0f,
+         [](eng::Scene& s) {
+             if (eng::SceneObject* canvas = find(s, "Pause Canvas"))
+                 if (auto* pause = canvas->getComponent<game::PauseMenu>()) pause->Open();
+             stepFocus(s);
+         },
+         0.4f},
     };
     return shots::takeAll(argc, argv, "focus_screenshots", list);
 }
