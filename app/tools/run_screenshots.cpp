@@ -3,7 +3,7 @@
 // biome, the fuel gauge at half and low, and the no-fuel screen, in either
 // language. Each shot starts from its own fresh data folder.
 //
-//   run_screenshots OUT_DIR [en|pt-BR]      (SDL_VIDEODRIVER=offscreen works)
+//   run_screenshots OUT_DIR [en|pt-BR] [--size WxH]   (default 540x960; SDL_VIDEODRIVER=offscreen works)
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/platform/app_options.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render_scene/render_system.h"
@@ -129,12 +130,15 @@ void setFuel(eng::Scene& scene, float fraction) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: run_screenshots OUT_DIR [en|pt-BR]\n");
+    std::string error;
+    const auto options = eng::AppOptions::parse(argc, argv, error);
+    if (!options || options->extra.empty()) {
+        std::fprintf(stderr, "%s%susage: run_screenshots OUT_DIR [en|pt-BR] [--size WxH]\n", error.c_str(),
+                     error.empty() ? "" : "\n");
         return 2;
     }
-    const fs::path out = argv[1];
-    const std::string language = argc > 2 ? argv[2] : "en";
+    const fs::path out = options->extra[0];
+    const std::string language = options->extra.size() > 1 ? options->extra[1] : "en";
     fs::create_directories(out);
 
     app::Content content;
@@ -144,8 +148,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::WindowSettings settings;
-    settings.width = 540;
-    settings.height = 960;
+    settings.width = options->width;
+    settings.height = options->height;
     auto window = eng::Window::open(settings);
     if (!window) return 1;
 
