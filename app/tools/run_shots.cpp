@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Bootstrap.h"
 #include "engine/core/input_state.h"
@@ -11,7 +12,6 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_template.h"
-#include "engine/platform/app_options.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render_scene/camera_component.h"
@@ -69,7 +69,7 @@ void frames(eng::Scene& scene, eng::Window& window, float seconds) {
 }
 
 bool take(const app::Content& content, eng::Window& window, const fs::path& out, const std::string& language,
-          const Shot& shot) {
+          const std::string& sizeSuffix, const Shot& shot) {
     const fs::path folder = out / ("data-" + shot.name + "-" + language);
     fs::remove_all(folder);
     game::Stores::open(folder);
@@ -83,6 +83,7 @@ bool take(const app::Content& content, eng::Window& window, const fs::path& out,
         render->setRenderer(&window.renderer());
         render->setScreenSize(window.drawableSize());
         queuedInput.clear();
+        currentWindow = &window;
         if (scene.loadNow(0)) {
             heldStick = {0.0f, 0.0f};
             frames(scene, window, 0.8f);
@@ -95,7 +96,7 @@ bool take(const app::Content& content, eng::Window& window, const fs::path& out,
             scene.input().beginFrame();
             window.pumpEvents(scene.input());
             scene.runFrame(kFrame);
-            const std::string file = (out / (shot.name + "-" + language + ".png")).string();
+            const std::string file = (out / (shot.name + "-" + language + sizeSuffix + ".png")).string();
             ok = window.renderer().writeScreenshot(file);
             window.present();
             std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
@@ -126,14 +127,28 @@ eng::Vec3 machineAt(eng::Scene& scene) {
 }
 
 int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& shots) {
-    std::string error;
-    const auto options = eng::AppOptions::parse(argc, argv, error);
-    if (!options || options->extra.empty()) {
-        std::fprintf(stderr, "%s%susage: %s OUT_DIR [en|pt-BR [DATA_DIR]] [--size WxH]\n", error.c_str(),
-                     error.empty() ? "" : "\n", tool);
+    eng::WindowSettings settings;
+    settings.width = 540;
+    settings.height = 960;
+    std::string sizeSuffix;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &settings.width, &settings.height) != 2 || settings.width <= 0 ||
+                settings.height <= 0) {
+                std::fprintf(stderr, "%s: --size wants WxH, got %s\n", tool, argv[i]);
+                return 2;
+            }
+            sizeSuffix = argv[i];
+            sizeSuffix.insert(sizeSuffix.begin(), '-');
+            continue;
+        }
+        args.emplace_back(argv[i]);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: %s [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR]]\n", tool);
         return 2;
     }
-    const std::vector<std::string>& args = options->extra;
     const fs::path out = args[0];
     const std::string language = args.size() > 1 ? args[1] : "en";
     fs::create_directories(out);
@@ -145,16 +160,11 @@ int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& sh
         for (auto& e : errors) eng::logError(e.text());
         return 1;
     }
-    eng::WindowSettings settings;
-    settings.width = options->width;
-    settings.height = options->height;
     auto window = eng::Window::open(settings);
     if (!window) return 1;
-    currentWindow = window.get();
 
     int failed = 0;
-    for (const Shot& shot : shots) failed += take(content, *window, out, language, shot) ? 0 : 1;
-    currentWindow = nullptr;
+    for (const Shot& shot : shots) failed += take(content, *window, out, language, sizeSuffix, shot) ? 0 : 1;
     return failed == 0 ? 0 : 1;
 }
 

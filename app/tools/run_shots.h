@@ -3,7 +3,9 @@
 // fresh data folder with a drill, a magnet and a propeller mounted, optionally
 // presses Play and holds the stick down, then sets up what it shows.
 //
-//   TOOL OUT_DIR [en|pt-BR [DATA_DIR]] [--size WxH]   (default 540x960; SDL_VIDEODRIVER=offscreen works)
+//   TOOL [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
+// The window is 540x960 unless --size says otherwise; a shot taken at another
+// size has the size in its file name.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,9 +32,8 @@ eng::SceneObject* find(eng::Scene& scene, const std::string& name);
 eng::Vec3 machineAt(eng::Scene& scene);
 void drop(eng::Scene& scene, const std::string& templ, eng::Vec3 at);
 
-// Reads the tool's arguments, loads the game's content, opens a window (540x960
-// unless --size says otherwise) and writes OUT_DIR/NAME-LANGUAGE.png for each
-// shot; 0 when all were written.
+// Reads the tool's arguments, loads the game's content, opens the window and
+// writes OUT_DIR/NAME-LANGUAGE[-WxH].png for each shot; 0 when all were written.
 int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& shots);
 
 // Runs the shot's scene on for that many seconds of frames (inside a shot's `before`).

@@ -5,7 +5,7 @@
 // fade of a reload, in either language. Each shot starts from its own fresh
 // data folder.
 //
-//   workshop_screenshots OUT_DIR [en|pt-BR [DATA_DIR]] [--size WxH]   (SDL_VIDEODRIVER=offscreen works)
+//   workshop_screenshots [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
 #include <string>
 #include <string_view>
 #include <utility>
