@@ -35,7 +35,7 @@ TEST_P(WorkshopAtSize, EveryControlIsOnScreenWithoutOverlapAndTheMachineIsInTheO
     };
 
     // Side by side, none may touch another.
-    std::vector<std::string> apart = {"/HUD/Top Bar/Language", "/HUD/Top Bar/Money", "/HUD/Top Bar/Sound Switch",
+    std::vector<std::string> apart = {"/HUD/Top Bar/Language Buttons", "/HUD/Top Bar/Money", "/HUD/Top Bar/Sound Switch",
                                       "/HUD/Play Button", "/HUD/Shop"};
     for (size_t i = 0; i < apart.size(); ++i) {
         EXPECT_TRUE(inside(rectOf(apart[i]), options.screen)) << apart[i];
