@@ -58,6 +58,17 @@ TEST_P(WorkshopAtSize, EveryControlIsOnScreenWithoutOverlapAndTheMachineIsInTheO
         }
     }
 
+    // The tutorial's hand presses on the card it asks for, wherever the shop sits.
+    for (const char* gesture : {"Drill", "Propeller"}) {
+        const std::string card = std::string("/HUD/Shop/") + (gesture[0] == 'D' ? "Drill" : "Propeler") + " Card/Icon";
+        const eng::ScreenRect hand = rectOf(std::string("/HUD/Tutorial Hand/") + gesture + " Gesture/Press");
+        const eng::ScreenRect icon = rectOf(card);
+        const eng::Vec2 fingertip(hand.min.x + hand.size.x * 0.5f, hand.min.y);
+        EXPECT_TRUE(fingertip.x > icon.min.x && fingertip.x < icon.max().x && fingertip.y > icon.min.y &&
+                    fingertip.y < icon.max().y)
+            << gesture << " hand at " << fingertip.x << "," << fingertip.y << " misses its card's icon";
+    }
+
     // Every slot is pressable: on screen, under no UI, above the Play button.
     auto* ui = game.scene().system<eng::UiEventSystem>();
     float playTop = rectOf("/HUD/Play Button").min.y;
