@@ -246,7 +246,9 @@ TEST(LabelFit, ATooLongTextShrinksToItsRectangleButNeverBelowHalfAndAShortOneKee
             EXPECT_LT(size, 40.0f);
             EXPECT_GE(size, 20.0f);
             const TextLayout lines = layoutText(text.spans, text.layout, measurer);
-            if (!c.wrap) EXPECT_LE(lines.size.x, c.width + 0.5f);
+            if (!c.wrap) {
+                EXPECT_LE(lines.size.x, c.width + 0.5f);
+            }
             EXPECT_LE(lines.size.y, height + 0.5f);
         }
     }
