@@ -146,7 +146,13 @@ int takeAll(int argc, char** argv, const char* tool, const std::vector<Shot>& sh
         args.emplace_back(argv[i]);
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: %s [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR]]\n", tool);
+        std::fprintf(stderr, "usage: %s [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR [WxH]]]\n", tool);
+        return 2;
+    }
+    // The size may also come last, after the data folder (as the pause tool documents it).
+    if (args.size() > 3 && (std::sscanf(args[3].c_str(), "%dx%d", &settings.width, &settings.height) != 2 ||
+                            settings.width <= 0 || settings.height <= 0)) {
+        std::fprintf(stderr, "%s: the size is WIDTHxHEIGHT, not %s\n", tool, args[3].c_str());
         return 2;
     }
     const fs::path out = args[0];

@@ -3,9 +3,9 @@
 // fresh data folder with a drill, a magnet and a propeller mounted, optionally
 // presses Play and holds the stick down, then sets up what it shows.
 //
-//   TOOL [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR]]      (SDL_VIDEODRIVER=offscreen works)
-// The window is 540x960 unless --size says otherwise; a shot taken at another
-// size has the size in its file name.
+//   TOOL [--size WxH] OUT_DIR [en|pt-BR [DATA_DIR [WxH]]]      (SDL_VIDEODRIVER=offscreen works)
+// The window is 540x960 unless a size is given; a shot taken with --size has
+// the size in its file name.
 #include <functional>
 #include <string>
 #include <vector>
