@@ -3,7 +3,10 @@
 // biome, the fuel gauge at half and low, and the no-fuel screen, in either
 // language. Each shot starts from its own fresh data folder.
 //
-//   run_screenshots OUT_DIR [en|pt-BR]      (SDL_VIDEODRIVER=offscreen works)
+//   run_screenshots [--size WxH] OUT_DIR [en|pt-BR]      (SDL_VIDEODRIVER=offscreen works)
+// The window is 540x960 unless --size says otherwise; a shot taken at another
+// size has the size in its file name.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/platform/app_options.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render_scene/render_system.h"
@@ -79,7 +83,7 @@ void frames(eng::Scene& scene, eng::Window& window, float seconds) {
 }
 
 bool take(const app::Content& content, eng::Window& window, const fs::path& out, const std::string& language,
-          const Shot& shot) {
+          const std::string& sizeSuffix, const Shot& shot) {
     const fs::path folder = out / ("data-" + shot.name + "-" + language);
     fs::remove_all(folder);
     game::Stores::open(folder);
@@ -107,7 +111,7 @@ bool take(const app::Content& content, eng::Window& window, const fs::path& out,
             window.pumpEvents(scene.input());
             scene.input().stick = heldStick;
             scene.runFrame(kFrame);
-            const std::string file = (out / (shot.name + "-" + language + ".png")).string();
+            const std::string file = (out / (shot.name + "-" + language + sizeSuffix + ".png")).string();
             ok = window.renderer().writeScreenshot(file);
             window.present();
             std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
@@ -129,12 +133,15 @@ void setFuel(eng::Scene& scene, float fraction) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: run_screenshots OUT_DIR [en|pt-BR]\n");
+    std::string error;
+    const auto options = eng::AppOptions::parse(argc, argv, error);
+    if (!options || options->extra.empty()) {
+        std::fprintf(stderr, "%s%susage: run_screenshots [--size WxH] OUT_DIR [en|pt-BR]\n", error.c_str(),
+                     error.empty() ? "" : "\n");
         return 2;
     }
-    const fs::path out = argv[1];
-    const std::string language = argc > 2 ? argv[2] : "en";
+    const fs::path out = options->extra[0];
+    const std::string language = options->extra.size() > 1 ? options->extra[1] : "en";
     fs::create_directories(out);
 
     app::Content content;
@@ -144,8 +151,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::WindowSettings settings;
-    settings.width = 540;
-    settings.height = 960;
+    settings.width = options->width;
+    settings.height = options->height;
     auto window = eng::Window::open(settings);
     if (!window) return 1;
 
@@ -163,6 +170,10 @@ int main(int argc, char** argv) {
     };
     for (int stage = 0; stage < 5; ++stage) shots.push_back({std::string("run-") + biomes[stage], stage, 7.0f, {}});
     int failed = 0;
-    for (const Shot& shot : shots) failed += take(content, *window, out, language, shot) ? 0 : 1;
+    // As the other shot tools: a picture at another size than the default has it in its name.
+    std::string sizeSuffix = "-";
+    sizeSuffix.append(std::to_string(options->width)).append("x").append(std::to_string(options->height));
+    const bool sized = std::find(argv, argv + argc, std::string("--size")) != argv + argc;
+    for (const Shot& shot : shots) failed += take(content, *window, out, language, sized ? sizeSuffix : "", shot) ? 0 : 1;
     return failed == 0 ? 0 : 1;
 }

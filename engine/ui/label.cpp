@@ -1,5 +1,7 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
+
 #include "engine/ui/enum_field.h"
 
 namespace eng {
@@ -27,6 +29,7 @@ void Label::describe(FieldVisitor& v) {
     enumField(v, "verticalAlignment", verticalAlignment, kVerticalAligns);
     v("wrap", wrap);
     v("lineSpacing", lineSpacing);
+    v("shrinkToFit", shrinkToFit);
     v("outlineWidth", outlineWidth);
     v("outlineColor", outlineColor);
     v("shadowOffset", shadowOffset);
@@ -47,6 +50,18 @@ UiText Label::layout(TextMeasurer& measurer, const ScreenRect& rect, float alpha
     out.layout.lineSpacing = lineSpacing;
     out.layout.maxWidth = wrap ? rect.size.x : 0.0f;
     TextLayout lines = layoutText(out.spans, out.layout, measurer);
+    if (shrinkToFit) {
+        // Wrapped lines break anew at each size, so step down rather than solve.
+        auto fits = [&] {
+            return (wrap || lines.size.x <= rect.size.x + 0.5f) && lines.size.y <= rect.size.y + 0.5f;
+        };
+        for (float fit = 1.0f; !fits() && fit > 0.5f;) {
+            const float step = std::max(0.5f, fit * 0.92f) / fit;
+            fit *= step;
+            for (TextSpan& span : out.spans) span.size *= step;
+            lines = layoutText(out.spans, out.layout, measurer);
+        }
+    }
 
     Vec2 position = rect.min;
     // With wrapping the renderer aligns each line inside maxWidth; without it the block is placed here.

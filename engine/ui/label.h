@@ -22,6 +22,9 @@ public:
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
     bool wrap = true; // break lines at the rectangle's width
     float lineSpacing = 1.0f;
+    // A text too big for its rectangle (a long translation) is drawn smaller,
+    // down to half its size, instead of running over the rectangle's edges.
+    bool shrinkToFit = false;
     float outlineWidth = 0.0f; // canvas units
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     Vec2 shadowOffset{0.0f, 4.0f};

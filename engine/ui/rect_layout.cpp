@@ -10,21 +10,39 @@ void RectLayout::describe(FieldVisitor& v) {
     v("pivot", pivot);
     v("size", size);
     v("offset", offset);
+    v("wide", wide);
+    v("wideAnchorMin", wideAnchorMin);
+    v("wideAnchorMax", wideAnchorMax);
+    v("widePivot", widePivot);
+    v("wideSize", wideSize);
+    v("wideOffset", wideOffset);
+    v("wideScale", wideScale, 0.05f, 20.0f);
+    v("wideFromAspect", wideFromAspect, 0.0f, 100.0f);
+}
+
+bool RectLayout::usesWide() const {
+    if (!wide) return false;
+    const Canvas* canvas = Canvas::of(object());
+    return canvas && canvas->screenSize().x > canvas->screenSize().y * wideFromAspect;
 }
 
 ScreenRect RectLayout::layoutIn(const ScreenRect& parent) const {
-    Vec2 anchorLow = parent.pointAt(anchorMin);
-    Vec2 anchorHigh = parent.pointAt(anchorMax);
+    const bool w = usesWide();
+    const Vec2 aMin = w ? wideAnchorMin : anchorMin;
+    const Vec2 aMax = w ? wideAnchorMax : anchorMax;
+    const Vec2 pv = w ? widePivot : pivot;
+    Vec2 anchorLow = parent.pointAt(aMin);
+    Vec2 anchorHigh = parent.pointAt(aMax);
     Vec2 span = anchorHigh - anchorLow;
-    Vec2 pivotPoint = anchorLow + span * pivot + offset * parent.scale;
+    Vec2 pivotPoint = anchorLow + span * pv + (w ? wideOffset : offset) * parent.scale;
 
     Vec3 local = object().localScale();
-    Vec2 ownScale = Vec2(local.x, local.y) * feedbackScale_;
-    Vec2 extent = (span + size * parent.scale) * ownScale;
+    Vec2 ownScale = Vec2(local.x, local.y) * feedbackScale_ * (w ? wideScale : 1.0f);
+    Vec2 extent = (span + (w ? wideSize : size) * parent.scale) * ownScale;
 
     ScreenRect r;
     r.size = extent;
-    r.min = pivotPoint - extent * pivot;
+    r.min = pivotPoint - extent * pv;
     r.scale = parent.scale * ownScale;
     return r;
 }
@@ -45,12 +63,13 @@ ScreenRect RectLayout::screenRect() const { return uiScreenRect(object()); }
 void RectLayout::setScreenPosition(Vec2 pixel) {
     SceneObject* parent = object().parent();
     ScreenRect parentRect = parent ? uiScreenRect(*parent) : ScreenRect{};
-    Vec2 anchorLow = parentRect.pointAt(anchorMin);
-    Vec2 anchorHigh = parentRect.pointAt(anchorMax);
-    Vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot;
+    const bool w = usesWide();
+    Vec2 anchorLow = parentRect.pointAt(w ? wideAnchorMin : anchorMin);
+    Vec2 anchorHigh = parentRect.pointAt(w ? wideAnchorMax : anchorMax);
+    Vec2 reference = anchorLow + (anchorHigh - anchorLow) * (w ? widePivot : pivot);
     Vec2 scale = parentRect.scale;
     if (scale.x == 0.0f || scale.y == 0.0f) return;
-    offset = (pixel - reference) / scale;
+    (w ? wideOffset : offset) = (pixel - reference) / scale;
 }
 
 void RectLayout::stretchToParent() {

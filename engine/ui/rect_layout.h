@@ -8,6 +8,11 @@
 //   offset                 canvas units from the anchor reference point to the pivot
 // The object's local scale (and a button's press feedback) scales the element
 // and its children about the pivot. Objects without a RectLayout fill their parent.
+//
+// A portrait UI may place an element elsewhere on a wide screen: with `wide`
+// set, on a screen whose width is more than wideFromAspect times its height,
+// the wide* fields replace the five above and wideScale scales the element and
+// its children (a landscape shop beside the machine instead of under it).
 #include "engine/core/scene_object.h"
 #include "engine/ui/screen_rect.h"
 
@@ -21,7 +26,19 @@ public:
     Vec2 size{100.0f};
     Vec2 offset{0.0f};
 
+    bool wide = false;
+    Vec2 wideAnchorMin{0.5f};
+    Vec2 wideAnchorMax{0.5f};
+    Vec2 widePivot{0.5f};
+    Vec2 wideSize{100.0f};
+    Vec2 wideOffset{0.0f};
+    float wideScale = 1.0f;
+    float wideFromAspect = 1.0f;
+
     void describe(FieldVisitor& v) override;
+
+    // The wide placement is in force: `wide` is set and the canvas's screen is wide enough.
+    bool usesWide() const;
 
     // This element's rectangle given its parent's.
     ScreenRect layoutIn(const ScreenRect& parent) const;

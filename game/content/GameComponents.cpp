@@ -13,6 +13,7 @@
 #include "game/lang/ChangeLanguageScript.h"
 #include "game/lang/GameMultiLang.h"
 #include "game/lang/LangDropDown.h"
+#include "game/lang/LanguageMark.h"
 #include "game/lang/TextTranslator.h"
 #include "game/money/MoneyScript.h"
 #include "game/pause/PauseComponents.h"
@@ -48,6 +49,7 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
     registry.add<LangDropDown>("LangDropDown");
     registry.add<RichLabelLangDropDown>("RichLabelLangDropDown");
     registry.add<ChangeLanguageScript>("ChangeLanguageScript");
+    registry.add<LanguageMark>("LanguageMark");
     registry.add<MoneyScript>("MoneyScript");
     registry.add<ResetLevel>("ResetLevel");
 }

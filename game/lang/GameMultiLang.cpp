@@ -11,6 +11,7 @@ namespace game {
 
 eng::Ref<GameMultiLang> GameMultiLang::Instance;
 std::unique_ptr<std::unordered_map<std::string, std::string>> GameMultiLang::Fields;
+std::string GameMultiLang::loaded_;
 
 void GameMultiLang::onCreate() {
     if (!Instance) {

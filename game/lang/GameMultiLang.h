@@ -24,11 +24,12 @@ public:
     // The translation, or an empty text with an error log when the key is missing.
     static std::string GetTraduction(const std::string& key);
 
-    // The language actually loaded (after the stored name was checked).
-    const std::string& loadedLanguage() const { return loaded_; }
+    // The language the table was last loaded from (after the stored name was
+    // checked). Class-wide like the table: the copy a reload brings in loads it.
+    static const std::string& loadedLanguage() { return loaded_; }
 
 private:
-    std::string loaded_;
+    static std::string loaded_;
 };
 
 } // namespace game

@@ -47,6 +47,8 @@ void BuyItemScript::describe(eng::FieldVisitor& v) {
     v("iconAnimator", iconAnimator);
     v("sliderImage", sliderImage);
     v("money", money);
+    v("buyCoin", buyCoin);
+    v("upgradeCoin", upgradeCoin);
     v.handler("clickToBuy", this, &BuyItemScript::clickToBuy);
     v.handler("clickToBuyUpgrade", this, &BuyItemScript::clickToBuyUpgrade);
     v.handler("changeAmount", this, &BuyItemScript::changeAmount);
@@ -94,6 +96,8 @@ void BuyItemScript::takeStoredPrice(int step) {
 }
 
 void BuyItemScript::showPrice() {
+    // The coin belongs to a price: a sold-out card shows the word alone.
+    if (buyCoin) buyCoin->setShown(!soldOut());
     if (!itemBuyText) return;
     itemBuyText->text = soldOut() ? GameMultiLang::GetTraduction("esgotado") : FormatPrice(itemPrice);
 }
@@ -126,6 +130,7 @@ void BuyItemScript::onStart() {
                 upgradePriceText->text = FormatPrice(*price);
     } else {
         if (upText) upText->text = GameMultiLang::GetTraduction("levelmax");
+        if (upgradeCoin) upgradeCoin->setShown(false);
         if (upgradeBtn) upgradeBtn->setInteractable(false);
     }
 

@@ -49,6 +49,10 @@ public:
     eng::Ref<eng::Animator> iconAnimator;
     eng::Ref<eng::ImageView> sliderImage;
     eng::Ref<MoneyScript> money;
+    // The coins beside the two prices (optional): hidden when the price gives
+    // way to the sold-out or max-level text.
+    eng::Ref<eng::SceneObject> buyCoin;
+    eng::Ref<eng::SceneObject> upgradeCoin;
 
     void describe(eng::FieldVisitor& v) override;
     void onStart() override;

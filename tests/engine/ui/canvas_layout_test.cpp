@@ -103,6 +103,55 @@ TEST(RectLayoutTest, ChildrenFollowTheirParentAndItsScale) {
     expectRect(uiScreenRect(*plain), {100, 150, 100, 100});
 }
 
+TEST(RectLayoutTest, AWidePlacementTakesOverOnlyOnAWideEnoughScreenAndScalesItsChildren) {
+    UiScene ui;
+    ui.canvas->scaleWithScreen = false; // one canvas unit per pixel
+    SceneObject* panel = ui.box("Panel", {100, 200, 400, 300});
+    SceneObject* icon = ui.box("Icon", {50, 50, 100, 100}, panel);
+    auto* layout = panel->getComponent<RectLayout>();
+    layout->wideAnchorMin = layout->wideAnchorMax = Vec2(1.0f); // bottom-right corner
+    layout->widePivot = Vec2(1.0f);
+    layout->wideSize = {200, 100};
+    layout->wideOffset = {-20, -20};
+    layout->wideScale = 2.0f;
+
+    struct Case {
+        const char* what;
+        bool wide;
+        float fromAspect;
+        Vec2 screen;
+        Vec4 panel, icon; // pixels
+    };
+    const Vec4 portraitPanel{100, 200, 400, 300}, portraitIcon{150, 250, 100, 100};
+    const Vec4 widePanel{580, 280, 400, 200}, wideIcon{680, 380, 200, 200};
+    const Case cases[] = {
+        {"portrait screen", true, 1.0f, {540, 960}, portraitPanel, portraitIcon},
+        {"square screen", true, 1.0f, {800, 800}, portraitPanel, portraitIcon},
+        {"landscape screen", true, 1.0f, {1000, 500}, widePanel, wideIcon},
+        {"landscape without a wide placement", false, 1.0f, {1000, 500}, portraitPanel, portraitIcon},
+        {"4:3 under a 1.5 threshold", true, 1.5f, {1000, 750}, portraitPanel, portraitIcon},
+        {"2:1 over a 1.5 threshold", true, 1.5f, {1000, 500}, widePanel, wideIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout->wide = c.wide;
+        layout->wideFromAspect = c.fromAspect;
+        ui.canvas->setScreenSize(c.screen);
+        EXPECT_EQ(layout->usesWide(), c.wide && c.screen.x > c.screen.y * c.fromAspect);
+        expectRect(uiScreenRect(*panel), c.panel);
+        expectRect(uiScreenRect(*icon), c.icon);
+    }
+
+    // Moving it while wide moves the wide placement and leaves the portrait one.
+    layout->wide = true;
+    layout->wideFromAspect = 1.0f;
+    ui.canvas->setScreenSize({1000, 500});
+    layout->setScreenPosition({700, 300});
+    EXPECT_NEAR(layout->screenRect().max().x, 700.0f, 1e-3);
+    EXPECT_NEAR(layout->screenRect().max().y, 300.0f, 1e-3);
+    EXPECT_EQ(layout->offset, Vec2(100, 200));
+}
+
 TEST(RectLayoutTest, SetScreenPositionPutsThePivotUnderAPixel) {
     UiScene ui;
     SceneObject* panel = ui.box("Panel", {200, 200, 600, 600});

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/estimated_text_measurer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_components.h"
@@ -207,3 +208,48 @@ TEST_F(Widgets, AStretchedFillWithoutFillMethodFollowsTheValueByItsAnchors) {
 }
 
 } // namespace
+
+TEST(LabelFit, ATooLongTextShrinksToItsRectangleButNeverBelowHalfAndAShortOneKeepsItsSize) {
+    EstimatedTextMeasurer measurer;
+    const float fullWidth = measurer.textWidth("NÍVEL MÁXIMO", FontRole::Heading, 40.0f, false);
+    ASSERT_GT(fullWidth, 100.0f);
+    struct Case {
+        const char* what;
+        bool shrink;
+        bool wrap;
+        float width; // of the rectangle, in pixels
+        float expectedSize; // of the drawn text; 0: checked to fit, below 40
+    };
+    const Case cases[] = {
+        {"room to spare", true, false, fullWidth + 50.0f, 40.0f},
+        {"too narrow, not asked to shrink", false, false, fullWidth * 0.7f, 40.0f},
+        {"too narrow: fits after shrinking", true, false, fullWidth * 0.7f, 0.0f},
+        {"far too narrow: half size and no less", true, false, fullWidth * 0.2f, 20.0f},
+        {"wrapped into a short box: smaller lines fit its height", true, true, fullWidth * 0.6f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label label;
+        label.text = "NÍVEL MÁXIMO";
+        label.fontRole = FontRole::Heading;
+        label.fontSize = 40.0f;
+        label.wrap = c.wrap;
+        label.shrinkToFit = c.shrink;
+        const float height = measurer.lineHeight(FontRole::Heading, 40.0f, false) * 1.2f; // one line's room
+        const ScreenRect rect{Vec2(0.0f), Vec2(c.width, height), Vec2(1.0f)};
+        const UiText text = label.layout(measurer, rect, 1.0f);
+        ASSERT_EQ(text.spans.size(), 1u);
+        const float size = text.spans[0].size;
+        if (c.expectedSize > 0.0f) {
+            EXPECT_NEAR(size, c.expectedSize, 1e-3);
+        } else {
+            EXPECT_LT(size, 40.0f);
+            EXPECT_GE(size, 20.0f);
+            const TextLayout lines = layoutText(text.spans, text.layout, measurer);
+            if (!c.wrap) {
+                EXPECT_LE(lines.size.x, c.width + 0.5f);
+            }
+            EXPECT_LE(lines.size.y, height + 0.5f);
+        }
+    }
+}

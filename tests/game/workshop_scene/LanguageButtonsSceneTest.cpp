@@ -56,13 +56,16 @@ TEST(LanguageButtonsInTheWorkshop, PressedWhilePausedTheyReloadIntoTheirLanguage
     ASSERT_TRUE(game.shown(kPortuguese));
     EXPECT_GT(expectEveryLabelIn(game, "en"), 5) << "a fresh installation reads English";
     EXPECT_EQ(game.text("/HUD/Play Button/Text"), "PLAY");
+    EXPECT_TRUE(game.shown(kEnglish + "/Selected")) << "the language in use is marked";
+    EXPECT_FALSE(game.shown(kPortuguese + "/Selected"));
 
     struct Step {
         const std::string& button;
+        const std::string& other;
         const char* language;
         const char* play;
     };
-    const Step steps[] = {{kPortuguese, "pt-BR", "JOGAR"}, {kEnglish, "en", "PLAY"}};
+    const Step steps[] = {{kPortuguese, kEnglish, "pt-BR", "JOGAR"}, {kEnglish, kPortuguese, "en", "PLAY"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.language);
         game.scene().time().scale = 0.0f; // an offer screen has paused the game
@@ -74,6 +77,8 @@ TEST(LanguageButtonsInTheWorkshop, PressedWhilePausedTheyReloadIntoTheirLanguage
         EXPECT_EQ(game.loads(), loadsBefore + 1);
         EXPECT_GT(expectEveryLabelIn(game, step.language), 5);
         EXPECT_EQ(game.text("/HUD/Play Button/Text"), step.play);
+        EXPECT_TRUE(game.shown(step.button + "/Selected")) << "the new language is marked";
+        EXPECT_FALSE(game.shown(step.other + "/Selected"));
         EXPECT_EQ(game.scene().time().scale, 1.0f);
         EXPECT_EQ(game.storedInt("_language_index", -1), 0) << "the drop-down keeps its entry";
     }
@@ -87,6 +92,7 @@ TEST(LanguageButtonsInTheWorkshop, TheChosenLanguageIsThereAfterARestart) {
     game.relaunch();
     ASSERT_TRUE(game.loaded());
     EXPECT_GT(expectEveryLabelIn(game, "pt-BR"), 5);
+    EXPECT_TRUE(game.shown(kPortuguese + "/Selected"));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_P(WorkshopAtSize, EveryControlIsOnScreenWithoutOverlapAndTheMachineIsInTheO
     };
 
     // Side by side, none may touch another.
-    std::vector<std::string> apart = {"/HUD/Top Bar/Language", "/HUD/Top Bar/Money", "/HUD/Top Bar/Sound Switch",
+    std::vector<std::string> apart = {"/HUD/Top Bar/Language Buttons", "/HUD/Top Bar/Money", "/HUD/Top Bar/Sound Switch",
                                       "/HUD/Play Button", "/HUD/Shop"};
     for (size_t i = 0; i < apart.size(); ++i) {
         EXPECT_TRUE(inside(rectOf(apart[i]), options.screen)) << apart[i];
@@ -56,6 +56,17 @@ TEST_P(WorkshopAtSize, EveryControlIsOnScreenWithoutOverlapAndTheMachineIsInTheO
             std::string previous = std::string("/HUD/Shop/") + kParts[i - 1] + " Card";
             EXPECT_FALSE(overlap(rectOf(previous), r)) << previous << " and " << card;
         }
+    }
+
+    // The tutorial's hand presses on the card it asks for, wherever the shop sits.
+    for (const char* gesture : {"Drill", "Propeller"}) {
+        const std::string card = std::string("/HUD/Shop/") + (gesture[0] == 'D' ? "Drill" : "Propeler") + " Card/Icon";
+        const eng::ScreenRect hand = rectOf(std::string("/HUD/Tutorial Hand/") + gesture + " Gesture/Press");
+        const eng::ScreenRect icon = rectOf(card);
+        const eng::Vec2 fingertip(hand.min.x + hand.size.x * 0.5f, hand.min.y);
+        EXPECT_TRUE(fingertip.x > icon.min.x && fingertip.x < icon.max().x && fingertip.y > icon.min.y &&
+                    fingertip.y < icon.max().y)
+            << gesture << " hand at " << fingertip.x << "," << fingertip.y << " misses its card's icon";
     }
 
     // Every slot is pressable: on screen, under no UI, above the Play button.
