@@ -7,6 +7,7 @@
 #include "app/Bootstrap.h"
 #include "app/DataReloadSystem.h"
 #include "app/WindowMemory.h"
+#include "app/bot/BotMode.h"
 #include "app/sandbox/ScriptedCarving.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -28,7 +29,9 @@ const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS
                      "  --scene NAME  starts in another scene: workshop (the game), sandbox or merge-demo\n"
                      "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n"
                      "  --data-root DIR  reads the game's data from DIR (a mod, a test copy)\n"
-                     "  --watch-data  reads the data again when a file under it changes (F5 does it any time)\n";
+                     "  --watch-data  reads the data again when a file under it changes (F5 does it any time)\n"
+                     "       drillwright --bot --runs N [--seed S] --data-dir DIR [--report FILE.html]\n"
+                     "  --bot  a bot plays N runs headless and writes a balancing report\n";
 
 int printSummary(const eng::Scene& scene, const eng::LoopStats& stats) {
     std::printf("Ran %ld frames (%.1f s of game time) in %.2f s: %zu objects, %zu components, %ld physics steps\n",
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (bot::wanted(options->extra)) return bot::runFromCommandLine(*options);
     bool demo = false;
     for (const std::string& extra : options->extra) {
         if (extra == "--demo") {

@@ -13,6 +13,10 @@ Component::~Component() = default;
 
 Scene& Component::scene() const { return object_->scene(); }
 
+void Component::onPhysicsStep() { scene().markIdle(this, Scene::kIdleInPhysicsStep); }
+
+void Component::onFrame() { scene().markIdle(this, Scene::kIdleInFrame); }
+
 const GameTime& Component::time() const { return object_->scene().time(); }
 
 bool Component::isActiveAndEnabled() const {
@@ -45,6 +49,7 @@ void Component::startSequence(Sequence sequence) {
     if (sequence.done() || destroyRequested_) return;
     beginWait(sequence);
     sequences_.push_back(std::move(sequence));
+    if (object_) scene().markIdle(this, Scene::kRunsSequences);
 }
 
 namespace {

@@ -54,8 +54,10 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
+    // The defaults do nothing and tell the scene so, which then stops calling them
+    // (most components have no per-step work, and a scene holds thousands).
+    virtual void onPhysicsStep();
+    virtual void onFrame();
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onQuit() {}

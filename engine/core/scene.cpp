@@ -89,6 +89,7 @@ SceneObject* Scene::findByPath(std::string_view path) const {
 void Scene::registerComponent(Component* c) {
     c->sceneSlot_ = components_.size();
     components_.push_back(c);
+    componentIdle_.push_back(c->sequences_.empty() ? 0 : kRunsSequences);
     for (KindIndex* kind : kindsById_)
         if (kind->matches(c)) {
             c->kindSlots_.push_back({kind->id, static_cast<uint32_t>(kind->members.size())});
@@ -196,6 +197,10 @@ void Scene::runPendingStarts() {
 
 // The test of Component::isActiveAndEnabled, started as well, inline for the
 // loops that ask it of every component every step and frame.
+void Scene::markIdle(const Component* c, std::uint8_t callback) {
+    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) componentIdle_[c->sceneSlot_] |= callback;
+}
+
 bool Scene::runsEveryStep(const Component* c) {
     return c && c->started_ && c->enabled_ && c->created_ && !c->destroyRequested_ && c->object_->shownInHierarchy_;
 }
@@ -207,6 +212,7 @@ void Scene::runPhysicsStep() {
     runPendingStarts();
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (componentIdle_[i] & kIdleInPhysicsStep) continue;
         Component* c = components_[i];
         if (runsEveryStep(c)) c->onPhysicsStep();
     }
@@ -219,6 +225,7 @@ void Scene::runPhysicsStep() {
 void Scene::runSequences() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(componentIdle_[i] & kRunsSequences)) continue;
         Component* c = components_[i];
         if (!c || c->sequences_.empty() || c->destroyRequested_) continue;
         if (!c->object_->shownInHierarchy()) continue; // paused while hidden
@@ -248,6 +255,7 @@ void Scene::runFrame(float realDeltaSeconds) {
     runPendingStarts();
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (componentIdle_[i] & kIdleInFrame) continue;
         Component* c = components_[i];
         if (runsEveryStep(c)) c->onFrame();
     }
@@ -345,12 +353,14 @@ void Scene::compactAfterDestruction() {
     }
     if (componentsDirty_) {
         size_t kept = 0;
-        for (Component* c : components_)
-            if (c) {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i]) {
                 c->sceneSlot_ = kept;
+                componentIdle_[kept] = componentIdle_[i];
                 components_[kept++] = c;
             }
         components_.resize(kept);
+        componentIdle_.resize(kept);
         componentsDirty_ = false;
     }
     for (KindIndex* kind : kindsById_) {

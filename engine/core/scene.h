@@ -114,6 +114,10 @@ private:
     void destroyComponentNow(Component* c);
     void compactAfterDestruction();
     static bool runsEveryStep(const Component* c);
+    // A component whose per-step callback is the default one is not called again;
+    // only components that ever started a timed sequence are visited for them.
+    static constexpr std::uint8_t kIdleInPhysicsStep = 1, kIdleInFrame = 2, kRunsSequences = 4;
+    void markIdle(const Component* c, std::uint8_t callback);
     void runPhysicsStep();
     void runSequences();
 
@@ -124,6 +128,7 @@ private:
     size_t objectGaps_ = 0;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_; // every live component, in creation order; null as above
+    std::vector<std::uint8_t> componentIdle_; // beside components_: the bits above, learnt so far
     // The components of each kind asked for by findComponent(s), kept current as
     // components come and go, so those lookups never scan the whole scene.
     struct KindIndex {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/money/RunTally.h"
 #include "game/save/PersistedKeys.h"
 #include "game/save/Stores.h"
 
@@ -37,7 +38,10 @@ void MoneyScript::onStart() {
 }
 
 void MoneyScript::credit(std::int32_t moneyAmount) {
-    Stores::preferences().setInt(kMoneyAmountKey, addSaturating(Balance(), moneyAmount));
+    const std::int32_t before = Balance();
+    const std::int32_t after = addSaturating(before, moneyAmount);
+    RunTally::instance().countEarning(after - before); // what reached the balance
+    Stores::preferences().setInt(kMoneyAmountKey, after);
     showBalance();
 }
 
@@ -60,6 +64,7 @@ bool MoneyScript::spendMoney(std::int32_t moneyAmount) {
     std::int32_t balance = Balance();
     if (balance < moneyAmount) return false;
     Stores::preferences().setInt(kMoneyAmountKey, balance - moneyAmount);
+    RunTally::instance().countSpending(moneyAmount);
     showBalance();
     return true;
 }

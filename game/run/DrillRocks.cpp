@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "game/money/RunTally.h"
 #include "game/run/FastDrillOwner.h"
 #include "game/terrain/ClipOutlines.h"
 
@@ -184,21 +185,25 @@ void DrillRocks::payAndSound() {
         secondsToDrillAgainSand = secondsToDrillSaveSand;
         play("DrillAreia1", "DrillAreia2");
         pay(kPaySand);
+        RunTally::instance().countCut(CutKind::Sand);
     }
     if (isRock) {
         secondsToDrillAgainRock = secondsToDrillSaveRock;
         play("DrillRock", "DrillRock2");
         pay(kPayRock);
+        RunTally::instance().countCut(CutKind::Rock);
     }
     if (isSilver) {
         secondsToDrillAgainRock = secondsToDrillSaveRock;
         play("DrillRock", "DrillRock2");
         pay(kPaySilver);
+        RunTally::instance().countCut(CutKind::Silver);
     }
     if (isGold) {
         secondsToDrillAgainRock = secondsToDrillSaveRock;
         play("DrillRock", "DrillRock2");
         pay(kPayGold);
+        RunTally::instance().countCut(CutKind::Gold);
     }
 }
 

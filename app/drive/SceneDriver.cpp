@@ -1,6 +1,4 @@
-#include "tests/support/scene_driver.h"
-
-#include <gtest/gtest.h>
+#include "app/drive/SceneDriver.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,14 +22,26 @@ namespace drive {
 
 namespace {
 
+std::function<void(const std::string&)>& problemHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+void problem(const std::string& text) {
+    if (problemHandler())
+        problemHandler()(text);
+    else
+        eng::logError(text);
+}
+
 // Kinds, assets and templates are registered once per process; every driver
 // shares them and only picks its own start scene.
 const app::Content& sharedContent() {
     static const app::Content content = [] {
         app::Content c;
         std::vector<eng::LoadError> errors;
-        if (!app::loadContent(DRILL_DATA_DIR, c, errors))
-            for (const eng::LoadError& e : errors) ADD_FAILURE() << e.text();
+        if (!app::loadContent(app::defaultDataRoot(), c, errors))
+            for (const eng::LoadError& e : errors) problem(e.text());
         return c;
     }();
     return content;
@@ -40,7 +50,7 @@ const app::Content& sharedContent() {
 std::filesystem::path makeFreshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drillwright-scene-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "no temporary folder could be made";
+        problem("no temporary folder could be made");
         return {};
     }
     return pattern;
@@ -57,7 +67,11 @@ bool underCanvas(const eng::SceneObject& object) { return eng::Canvas::of(object
 
 } // namespace
 
-SceneDriver::SceneDriver(DriverOptions options) : options_(std::move(options)), folder_(makeFreshFolder()) {
+void setProblemHandler(std::function<void(const std::string&)> handler) { problemHandler() = std::move(handler); }
+
+SceneDriver::SceneDriver(DriverOptions options)
+    : options_(std::move(options)), folder_(options_.dataFolder.empty() ? makeFreshFolder() : options_.dataFolder),
+      ownsFolder_(options_.dataFolder.empty()) {
     game::Stores::open(folder_);
     if (options_.beforeLoad) options_.beforeLoad();
     if (!options_.dataRoot.empty()) useOwnData();
@@ -72,7 +86,7 @@ void SceneDriver::useOwnData() {
     ownContent_.emplace();
     std::vector<eng::LoadError> errors;
     if (!app::loadContent(options_.dataRoot, *ownContent_, errors, savedAssets_.get()))
-        for (const eng::LoadError& e : errors) ADD_FAILURE() << e.text();
+        for (const eng::LoadError& e : errors) problem(e.text());
 }
 
 SceneDriver::~SceneDriver() {
@@ -84,14 +98,14 @@ SceneDriver::~SceneDriver() {
     }
     game::Stores::close();
     std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    if (ownsFolder_ && !folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
 
 void SceneDriver::start() {
     scene_ = std::make_unique<eng::Scene>();
     app::Content content = ownContent_ ? *ownContent_ : sharedContent();
     if (!app::startWith(content, options_.scene)) {
-        ADD_FAILURE() << "there is no scene named " << options_.scene;
+        problem("there is no scene named " + options_.scene);
         loaded_ = false; // the scene stays empty, so every call still has a scene to work on
         return;
     }
@@ -171,7 +185,7 @@ eng::Vec2 SceneDriver::screenPointOfWorld(eng::Vec3 world) const {
 eng::Vec2 SceneDriver::screenPointOf(const std::string& pathOrName) const {
     eng::SceneObject* o = find(pathOrName);
     if (!o) {
-        ADD_FAILURE() << "nothing named " << pathOrName << " in the scene";
+        problem("nothing named " + pathOrName + " in the scene");
         return eng::Vec2(-1.0f);
     }
     if (underCanvas(*o)) return eng::uiScreenRect(*o).center();

@@ -1,0 +1,10 @@
+#include "game/money/RunTally.h"
+
+namespace game {
+
+RunTally& RunTally::instance() {
+    static RunTally tally;
+    return tally;
+}
+
+} // namespace game
