@@ -6,7 +6,6 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/slider.h"
-#include "engine/physics_scene/physics_system.h"
 #include "game/money/RunTally.h"
 #include "game/run_flow/DepthScript.h"
 #include "game/save/PersistedKeys.h"
@@ -16,7 +15,7 @@ namespace bot {
 
 namespace {
 
-constexpr int kMagnet = 2, kPropeller = 3;
+constexpr int kDrill = 0, kMagnet = 2, kPropeller = 3;
 constexpr int kPropellerSlots[] = {4, 5};
 
 // The slots a part is put in, best first: cutters face down in the two front
@@ -160,9 +159,13 @@ bool BotPlayer::buyOne(RunRecord& record) {
     const int money = balance();
     int bestPrice = -1, bestKind = -1;
     bool bestUpgrade = false;
+    double bestCost = 0.0;
+    // Fuel and cutting decide how deep a run goes: their upgrades count as cheaper.
     auto consider = [&](int price, int kind, bool upgrade) {
         if (price < 0 || price > money) return;
-        if (bestPrice < 0 || price < bestPrice) {
+        const double cost = upgrade && (kind == kPropeller || kind == kDrill) ? price * 0.6 : price;
+        if (bestPrice < 0 || cost < bestCost) {
+            bestCost = cost;
             bestPrice = price;
             bestKind = kind;
             bestUpgrade = upgrade;
@@ -189,16 +192,6 @@ bool BotPlayer::buyOne(RunRecord& record) {
 }
 
 void BotPlayer::shop(RunRecord& record) {
-    if (getenv("BOTDEBUG")) {
-        for (int n = 0; n < 6; ++n) {
-            eng::SceneObject* mount = game_.find(slotPath(n) + "/Mount");
-            std::string names;
-            if (mount) for (auto* ch : mount->children()) names += ch->name() + " ";
-            fprintf(stderr, "slot %d kind %d super %d [%s]\n", n, slot(n).kind, slot(n).super, names.c_str());
-        }
-        for (int k = 0; k < 4; ++k) fprintf(stderr, "card %d buy '%s' up '%s' max %d lvl '%s' stock %d\n", k, game_.text(card(k) + "/Buy Button/Price").c_str(), game_.text(card(k) + "/Upgrade Button/Price").c_str(), game_.shown(card(k) + "/Upgrade Button/Max"), game_.text(card(k) + "/Level").c_str(), stock(k));
-        fprintf(stderr, "money '%s'\n", game_.text("/HUD/Top Bar/Money/Amount").c_str());
-    }
     // Each step changes something; the bound only guards against a screen that never settles.
     for (int step = 0; step < 200; ++step) {
         if (mountOne() || mergeSlots() || buyOne(record)) continue;
@@ -262,10 +255,6 @@ void BotPlayer::drive(RunRecord& record) {
         if (game_.scene().time().gameSeconds - start > settings_.longestRunSeconds) return;
         if (takeOffers(record)) continue;
         if (frame++ % 2 == 0) game_.holdStick(steer());
-        if (getenv("BOTDEBUG") && frame % 200 == 0) {
-            auto& w = game_.scene().system<eng::PhysicsSystem>()->world();
-            fprintf(stderr, "t %.0f objects %zu comps %zu bodies %zu shapes %zu\n", game_.scene().time().gameSeconds, game_.scene().objectCount(), game_.scene().componentCount(), w.bodyCount(), w.shapeCount());
-        }
         game_.frame();
         if (gauge) {
             const float now = gauge->value();
