@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "app/bot/BotPlayer.h"
@@ -17,13 +18,14 @@ namespace {
 void BM_BotSeries(benchmark::State& state) {
     eng::setLogToStderr(false);
     { drive::SceneDriver warmUp; } // loads the content shared by every driver
-    double gameSeconds = 0.0, wallSeconds = 0.0;
+    double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0;
     int played = 0;
     for (auto _ : state) {
         eng::rng().seed(7);
         drive::DriverOptions options;
         options.frameTime = bot::BotSettings{}.frameTime;
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         drive::SceneDriver game(options);
         bot::BotPlayer player(game, bot::BotSettings{});
         for (int n = 1; n <= static_cast<int>(state.range(0)); ++n) {
@@ -36,8 +38,11 @@ void BM_BotSeries(benchmark::State& state) {
             ++played;
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
     state.counters["x_real_time"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    // The same against the process's processor time: what a core of its own would give on a busy machine.
+    state.counters["x_cpu_time"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
     state.counters["runs"] = played;
     eng::setLogToStderr(true);
 }

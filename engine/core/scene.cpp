@@ -90,6 +90,7 @@ void Scene::registerComponent(Component* c) {
     c->sceneSlot_ = components_.size();
     components_.push_back(c);
     componentIdle_.push_back(c->sequences_.empty() ? 0 : kRunsSequences);
+    callListsDirty_ = true;
     for (KindIndex* kind : kindsById_)
         if (kind->matches(c)) {
             c->kindSlots_.push_back({kind->id, static_cast<uint32_t>(kind->members.size())});
@@ -198,7 +199,25 @@ void Scene::runPendingStarts() {
 // The test of Component::isActiveAndEnabled, started as well, inline for the
 // loops that ask it of every component every step and frame.
 void Scene::markIdle(const Component* c, std::uint8_t callback) {
-    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) componentIdle_[c->sceneSlot_] |= callback;
+    if (c->sceneSlot_ >= components_.size() || components_[c->sceneSlot_] != c) return;
+    std::uint8_t& bits = componentIdle_[c->sceneSlot_];
+    if ((bits & callback) == callback) return;
+    bits |= callback;
+    callListsDirty_ = true;
+}
+
+void Scene::refreshCallLists() {
+    if (!callListsDirty_) return;
+    physicsCalls_.clear();
+    frameCalls_.clear();
+    sequenceCalls_.clear();
+    for (std::uint32_t i = 0; i < componentIdle_.size(); ++i) {
+        const std::uint8_t bits = componentIdle_[i];
+        if (!(bits & kIdleInPhysicsStep)) physicsCalls_.push_back(i);
+        if (!(bits & kIdleInFrame)) frameCalls_.push_back(i);
+        if (bits & kRunsSequences) sequenceCalls_.push_back(i);
+    }
+    callListsDirty_ = false;
 }
 
 bool Scene::runsEveryStep(const Component* c) {
@@ -210,10 +229,10 @@ void Scene::runPhysicsStep() {
     float frameDelta = time_.step;
     time_.step = time_.physicsStep;
     runPendingStarts();
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (componentIdle_[i] & kIdleInPhysicsStep) continue;
-        Component* c = components_[i];
+    // Components made during the loop are not in the list: they wait for the next step.
+    refreshCallLists();
+    for (std::uint32_t i : physicsCalls_) {
+        Component* c = i < components_.size() ? components_[i] : nullptr;
         if (runsEveryStep(c)) c->onPhysicsStep();
     }
     for (auto& s : systems_) s->physicsStep(*this, time_.physicsStep);
@@ -223,10 +242,9 @@ void Scene::runPhysicsStep() {
 }
 
 void Scene::runSequences() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(componentIdle_[i] & kRunsSequences)) continue;
-        Component* c = components_[i];
+    refreshCallLists();
+    for (std::uint32_t i : sequenceCalls_) {
+        Component* c = i < components_.size() ? components_[i] : nullptr;
         if (!c || c->sequences_.empty() || c->destroyRequested_) continue;
         if (!c->object_->shownInHierarchy()) continue; // paused while hidden
         c->runSequences();
@@ -253,10 +271,9 @@ void Scene::runFrame(float realDeltaSeconds) {
     }
 
     runPendingStarts();
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (componentIdle_[i] & kIdleInFrame) continue;
-        Component* c = components_[i];
+    refreshCallLists();
+    for (std::uint32_t i : frameCalls_) {
+        Component* c = i < components_.size() ? components_[i] : nullptr;
         if (runsEveryStep(c)) c->onFrame();
     }
 
@@ -361,6 +378,7 @@ void Scene::compactAfterDestruction() {
             }
         components_.resize(kept);
         componentIdle_.resize(kept);
+        callListsDirty_ = true;
         componentsDirty_ = false;
     }
     for (KindIndex* kind : kindsById_) {

@@ -118,6 +118,9 @@ private:
     // only components that ever started a timed sequence are visited for them.
     static constexpr std::uint8_t kIdleInPhysicsStep = 1, kIdleInFrame = 2, kRunsSequences = 4;
     void markIdle(const Component* c, std::uint8_t callback);
+    // The places in components_ each per-step loop visits, rebuilt when components
+    // come or go or learn a bit, so a step touches only the components with work.
+    void refreshCallLists();
     void runPhysicsStep();
     void runSequences();
 
@@ -129,6 +132,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_; // every live component, in creation order; null as above
     std::vector<std::uint8_t> componentIdle_; // beside components_: the bits above, learnt so far
+    std::vector<std::uint32_t> physicsCalls_, frameCalls_, sequenceCalls_;
+    bool callListsDirty_ = true;
     // The components of each kind asked for by findComponent(s), kept current as
     // components come and go, so those lookups never scan the whole scene.
     struct KindIndex {

@@ -20,6 +20,11 @@ struct ShapeDef {
     // Edges only: collide from the right of each segment's direction only, with
     // smooth junctions between segments. Two-sided edges may catch on junctions.
     bool oneSidedEdge = false;
+    // Which shapes meet at all: two shapes touch (or overlap, for triggers) only
+    // when each one's layers include a layer the other meets. By default every
+    // shape is on layer 1 and meets every layer.
+    uint16_t layers = 1;
+    uint16_t meetsLayers = 0xFFFF;
     uint64_t userData = 0;
 };
 

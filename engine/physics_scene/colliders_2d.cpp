@@ -44,6 +44,8 @@ void Collider2D::describe(FieldVisitor& v) {
     v("restitution", restitution);
     v("density", density);
     v("offset", offset);
+    v("layers", layers);
+    v("meetsLayers", meetsLayers);
 }
 
 PhysicsWorld* Collider2D::world() const {
@@ -82,6 +84,8 @@ void Collider2D::rebuild() {
     def.restitution = restitution;
     def.density = density;
     def.trigger = isTrigger;
+    def.layers = static_cast<uint16_t>(layers & 0xFFFF);
+    def.meetsLayers = static_cast<uint16_t>(meetsLayers & 0xFFFF);
     def.userData = PhysicsSystem::pack(handle());
     shape_ = createShape(p->world(), body, def, pose.scale);
 }

@@ -16,6 +16,10 @@ public:
     float restitution = 0.0f;
     float density = 1.0f;
     Vec2 offset{0.0f};
+    // Layer bits: a trigger that only cares for one kind of object meets only its
+    // layer, so it never pairs with the ground (see ShapeDef).
+    std::int32_t layers = 1;
+    std::int32_t meetsLayers = 0xFFFF;
 
     void describe(FieldVisitor& v) override;
     void onEnable() override;

@@ -29,6 +29,8 @@ b2FixtureDef PhysicsWorld::Impl::fixtureDef(ShapeId id, const ShapeDef& def, con
     fixture.restitution = def.restitution;
     fixture.density = def.density;
     fixture.isSensor = def.trigger;
+    fixture.filter.categoryBits = def.layers;
+    fixture.filter.maskBits = def.meetsLayers;
     fixture.userData.pointer = box2d::pack(id);
     return fixture;
 }
