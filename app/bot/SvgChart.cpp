@@ -125,7 +125,8 @@ std::string svgChart(const ChartSpec& spec) {
             for (size_t g = 0; g < groups; ++g) {
                 const ChartSeries& s = spec.series[g];
                 const double v = i < s.values.size() ? s.values[i] : NAN;
-                if (std::isnan(v) || v <= 0.0) continue;
+                // Zero still gets a hairline, so it reads apart from "no value".
+                if (std::isnan(v) || v < 0.0 || (stacked && v == 0.0)) continue;
                 double x, w, y0, y1;
                 if (stacked) {
                     w = barSpace;

@@ -1,7 +1,8 @@
-// The bot mode played end to end on a fresh data folder: a couple of runs with
-// large frames, then the report's figures are held against what the stores kept.
+// The bot mode played end to end on a fresh data folder: runs with large
+// frames, then the reports' figures are held against what the stores kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -51,42 +52,57 @@ protected:
         EXPECT_TRUE(options) << error;
         return options ? bot::runFromCommandLine(*options) : -1;
     }
+    // Plays runs on the saves folder with large frames and reads NAME.json; null when either failed.
+    nlohmann::json playWithReport(int runs, int seed, const std::string& name) {
+        const fs::path html = folder / (name + ".html");
+        const int code = runBot({"--bot", "--runs", std::to_string(runs), "--seed", std::to_string(seed), "--dt", "0.1",
+                                 "--data-dir", (folder / "saves").string(), "--report", html.string()});
+        EXPECT_EQ(code, 0);
+        nlohmann::json report;
+        std::string error;
+        if (code != 0 || !eng::readJsonFile((folder / (name + ".json")).string(), report, error)) {
+            ADD_FAILURE() << "no report: " << error;
+            return nullptr;
+        }
+        return report;
+    }
 };
 
-TEST_F(BotSeries, TheReportAgreesWithWhatTheStoresKept) {
-    const fs::path data = folder / "saves", html = folder / "report.html";
-    ASSERT_EQ(runBot({"--bot", "--runs", "2", "--seed", "5", "--dt", "0.1", "--data-dir", data.string(), "--report",
-                      html.string()}),
-              0);
-
-    nlohmann::json report;
-    std::string error;
-    ASSERT_TRUE(eng::readJsonFile((folder / "report.json").string(), report, error)) << error;
-    ASSERT_TRUE(report.contains("runs") && report["runs"].is_array());
-    ASSERT_EQ(report["runs"].size(), 2u);
-    long long earned = 0, spent = 0;
-    double deepest = 0.0;
-    for (const auto& run : report["runs"]) {
+// Two series of one run each on the same folder: the second starts from what the
+// first left, and the stores end where the reports say.
+TEST_F(BotSeries, TheReportsAgreeWithWhatTheStoresKeptAndASecondSeriesGoesOnFromTheFirst) {
+    const nlohmann::json first = playWithReport(1, 5, "first");
+    const nlohmann::json second = playWithReport(1, 6, "second");
+    ASSERT_TRUE(first.is_object() && second.is_object());
+    for (const nlohmann::json* report : {&first, &second}) {
+        ASSERT_TRUE(report->contains("runs") && (*report)["runs"].is_array());
+        ASSERT_EQ((*report)["runs"].size(), 1u);
+        const nlohmann::json& run = (*report)["runs"][0];
         for (const char* field : {"game_seconds", "earned", "spent", "depth", "stage"})
             ASSERT_TRUE(run.contains(field) && run[field].is_number()) << field;
         EXPECT_GT(run["game_seconds"].get<double>(), 5.0) << "a run takes game time";
-        earned += run["earned"].get<long long>();
-        spent += run["spent"].get<long long>();
-        deepest = std::max(deepest, run["depth"].get<double>());
+        EXPECT_GT(run["earned"].get<long long>(), 0) << "the run drilled and was paid";
+        EXPECT_GT(run["depth"].get<double>(), 5.0);
     }
-    EXPECT_GT(earned, 0) << "the runs drilled and were paid";
-    EXPECT_GT(deepest, 5.0);
+    const nlohmann::json& one = first["runs"][0];
+    const nlohmann::json& two = second["runs"][0];
+    EXPECT_EQ(first["start_balance"].get<long long>(), 0) << "an empty folder is a fresh install";
+    EXPECT_EQ(second["start_balance"].get<long long>(), one["balance"].get<long long>())
+        << "the second series plays on from the saved state";
+    EXPECT_EQ(one["balance"].get<long long>(), one["earned"].get<long long>() - one["spent"].get<long long>());
+    EXPECT_GT(two["spent"].get<long long>(), 0) << "the first run's money bought something before the second";
 
-    game::Stores::open(data);
+    game::Stores::open(folder / "saves");
     auto& store = game::Stores::preferences();
     EXPECT_EQ(store.getInt(std::string(game::kMoneyAmountKey)),
-              report["start_balance"].get<long long>() + earned - spent);
-    EXPECT_NEAR(store.getFloat(std::string(game::kHighscoreKey)), deepest, 0.01);
-    EXPECT_EQ(store.getInt(std::string(game::kLevelStageKey)), report["runs"].back()["stage"].get<int>());
-    EXPECT_EQ(store.getInt(std::string(game::kMoneyAmountKey)), report["runs"].back()["balance"].get<int>());
+              second["start_balance"].get<long long>() + two["earned"].get<long long>() - two["spent"].get<long long>());
+    EXPECT_EQ(store.getInt(std::string(game::kMoneyAmountKey)), two["balance"].get<long long>());
+    EXPECT_NEAR(store.getFloat(std::string(game::kHighscoreKey)),
+                std::max(one["depth"].get<double>(), two["depth"].get<double>()), 0.01);
+    EXPECT_EQ(store.getInt(std::string(game::kLevelStageKey)), two["stage"].get<int>());
     game::Stores::close();
 
-    const std::string page = readAll(html);
+    const std::string page = readAll(folder / "second.html");
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(page.find("</html>"), std::string::npos);
@@ -95,24 +111,6 @@ TEST_F(BotSeries, TheReportAgreesWithWhatTheStoresKept) {
     EXPECT_GE(charts, 9u) << "money, balance, depth, fuel, cuts, offers, parts, levels, milestones";
     EXPECT_EQ(charts, occurrences(page, "</svg>"));
     EXPECT_EQ(occurrences(page, "<table>"), occurrences(page, "</table>"));
-}
-
-TEST_F(BotSeries, ASecondSeriesGoesOnFromTheSavedStateOfTheFirst) {
-    const fs::path data = folder / "saves";
-    ASSERT_EQ(runBot({"--bot", "--runs", "1", "--seed", "2", "--dt", "0.1", "--data-dir", data.string()}), 0);
-    game::Stores::open(data);
-    const int balanceAfterFirst = game::Stores::preferences().getInt(std::string(game::kMoneyAmountKey));
-    game::Stores::close();
-    EXPECT_GT(balanceAfterFirst, 0);
-
-    const fs::path html = folder / "second.html";
-    ASSERT_EQ(runBot({"--bot", "--runs", "1", "--seed", "3", "--dt", "0.1", "--data-dir", data.string(), "--report",
-                      html.string()}),
-              0);
-    nlohmann::json report;
-    std::string error;
-    ASSERT_TRUE(eng::readJsonFile((folder / "second.json").string(), report, error)) << error;
-    EXPECT_EQ(report["start_balance"].get<int>(), balanceAfterFirst) << "the stores in the folder are the player's state";
 }
 
 TEST_F(BotSeries, RefusesToPlayWithoutADataFolderOrWithABadRunCount) {
