@@ -37,7 +37,12 @@ void LedgerListener::EndContact(b2Contact* contact) {
     ledger_.touchEnded(box2d::shapeOf(contact->GetFixtureA()), box2d::shapeOf(contact->GetFixtureB()));
 }
 
-PhysicsWorld::Impl::Impl(Vec2 gravity) : world(toB2(gravity)) { world.SetContactListener(&listener); }
+PhysicsWorld::Impl::Impl(Vec2 gravity) : world(toB2(gravity)) {
+    world.SetContactListener(&listener);
+    // Nothing here applies forces (gravity reaches the bodies through the solver),
+    // so the per-step walk over every body to zero them is skipped.
+    world.SetAutoClearForces(false);
+}
 
 std::optional<ContactSide> PhysicsWorld::Impl::sideOf(ShapeId id) const {
     const ShapeSlot* shape = shapes.get(id);
