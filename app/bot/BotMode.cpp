@@ -81,6 +81,7 @@ int runFromCommandLine(const eng::AppOptions& options) {
 
     drive::DriverOptions driverOptions;
     driverOptions.dataFolder = *options.dataDir;
+    if (options.dataRoot) driverOptions.dataRoot = *options.dataRoot; // a copy of the data to balance
     driverOptions.screen = eng::Vec2(static_cast<float>(options.width), static_cast<float>(options.height));
     driverOptions.frameTime = settings.frameTime;
     const auto started = std::chrono::steady_clock::now();

@@ -1,6 +1,6 @@
 #pragma once
 // The executable's bot mode:
-//   drillwright --bot --runs N [--seed S] --data-dir DIR [--report FILE.html] [--dt SECONDS]
+//   drillwright --bot --runs N [--seed S] --data-dir DIR [--report FILE.html] [--dt SECONDS] [--data-root DIR]
 // plays N runs headless from whatever DIR holds (an empty folder is a fresh
 // install), prints one line per run and, with --report, writes the balancing
 // report and its JSON beside it.
