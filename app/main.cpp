@@ -8,6 +8,7 @@
 #include "app/DataReloadSystem.h"
 #include "app/WindowMemory.h"
 #include "app/bot/BotMode.h"
+#include "app/replay/ReplayMode.h"
 #include "app/sandbox/ScriptedCarving.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -25,11 +26,15 @@ namespace {
 const char* kUsage = "usage: drillwright [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png]\n"
                      "                   [--seed N] [--data-dir DIR] [--size WxH] [--scene NAME] [--msaa N]\n"
                      "                   [--frames-out DIR] [--demo] [--data-root DIR] [--watch-data]\n"
+                     "                   [--record FILE | --replay FILE]\n"
                      "  --frames-out DIR  writes every rendered frame as DIR/frame-00001.png ... (for videos)\n"
                      "  --scene NAME  starts in another scene: workshop (the game), sandbox or merge-demo\n"
                      "  --demo  a scripted finger carves tunnels (for screenshots and soak runs)\n"
                      "  --data-root DIR  reads the game's data from DIR (a mod, a test copy)\n"
                      "  --watch-data  reads the data again when a file under it changes (F5 does it any time)\n"
+                     "  --record FILE  records the run: its start, every frame's step and input, its end state\n"
+                     "  --replay FILE  plays a recording back (in a window, or --headless) and says whether\n"
+                     "                 it ends the same; exit code 3 when it does not\n"
                      "       drillwright --bot --runs N [--seed S] --data-dir DIR [--report FILE.html]\n"
                      "  --bot  a bot plays N runs headless and writes a balancing report\n";
 
@@ -63,8 +68,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown option %s\n%s", extra.c_str(), kUsage);
         return 2;
     }
+    if (options->replay) return app::runReplay(*options);
     // New ground every run unless a seed asks for a reproducible one.
-    eng::rng().seed(options->seed ? *options->seed : std::random_device{}());
+    const std::uint64_t seed = options->seed ? *options->seed : std::random_device{}();
+    eng::rng().seed(seed);
+    eng::effectsRng().seed(seed);
     if (options->headless && options->framesOut) {
         std::fprintf(stderr, "--frames-out needs rendering; it cannot go with --headless.\n%s", kUsage);
         return 2;
@@ -100,12 +108,25 @@ int main(int argc, char** argv) {
         loop.setBeforeFrame(
             [&](long frame) { carving.feed(scene.input(), frame, scene.system<eng::RenderSystem>()->screenSize()); });
     }
+    // The stores are taken before the scene loads: its start writes to them.
+    app::Recording recording;
+    if (options->record) {
+        const eng::Vec2 size(static_cast<float>(options->width), static_cast<float>(options->height));
+        std::string why;
+        if (!recording.begin(*options->record, app::recordingHeader(content, seed, size, options->scene.value_or("")),
+                             why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
+        recording.attach(loop, scene);
+    }
 
     if (options->headless) {
         scene.system<eng::RenderSystem>()->setScreenSize(eng::Vec2(options->width, options->height));
         if (!scene.loadNow(0)) return 1;
         eng::LoopStats stats = loop.runHeadless(options->frames < 0 ? 300 : options->frames, options->frameTime);
         scene.quit();
+        if (options->record && recording.finish(scene) != 0) return 1;
         return printSummary(scene, stats);
     }
 
@@ -144,6 +165,7 @@ int main(int argc, char** argv) {
         }
     });
     int code = loop.runWindowed(*window, *render, frames, options->frameTime, options->screenshot.value_or(""));
+    if (options->record && recording.finish(scene) != 0) code = code != 0 ? code : 1;
     if (!fixedFrames) {
         windowMemory.observe(window->placement(), scene.time().realSeconds);
         windowMemory.flush();

@@ -5,6 +5,7 @@
 namespace eng {
 
 void InputState::setKey(Key k, bool down) {
+    received_.push_back(InputEvent{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, Vec2(0.0f), k});
     size_t i = index(k);
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) {
@@ -51,6 +52,7 @@ void InputState::beginFrame() {
     padReleased_.fill(false);
     focusLost_ = false;
     events_.clear();
+    received_.clear();
     // Ended touches leave; the rest stand still until something moves them.
     touches.erase(
         std::remove_if(touches.begin(), touches.end(),
@@ -100,6 +102,7 @@ void InputState::up(int fingerId, Vec2 pixel) {
 }
 
 void InputState::pointerDown(Vec2 pixel) {
+    received_.push_back(InputEvent{InputEvent::Kind::Down, 0, pixel, Key::Left});
     pointerPosition = pixel;
     pointerHeld = true;
     pointerPressedThisFrame = true;
@@ -107,11 +110,13 @@ void InputState::pointerDown(Vec2 pixel) {
 }
 
 void InputState::pointerMove(Vec2 pixel) {
+    received_.push_back(InputEvent{InputEvent::Kind::Move, 0, pixel, Key::Left});
     pointerPosition = pixel;
     move(0, pixel);
 }
 
 void InputState::pointerUp(Vec2 pixel) {
+    received_.push_back(InputEvent{InputEvent::Kind::Up, 0, pixel, Key::Left});
     pointerPosition = pixel;
     pointerHeld = false;
     pointerReleasedThisFrame = true;
@@ -119,24 +124,48 @@ void InputState::pointerUp(Vec2 pixel) {
 }
 
 void InputState::fingerDown(int fingerId, Vec2 pixel) {
-    if (fingerId == 0)
+    if (fingerId == 0) {
         pointerDown(pixel);
-    else
+    } else {
+        received_.push_back(InputEvent{InputEvent::Kind::Down, fingerId, pixel, Key::Left});
         down(fingerId, pixel);
+    }
 }
 
 void InputState::fingerMove(int fingerId, Vec2 pixel) {
-    if (fingerId == 0)
+    if (fingerId == 0) {
         pointerMove(pixel);
-    else
+    } else {
+        received_.push_back(InputEvent{InputEvent::Kind::Move, fingerId, pixel, Key::Left});
         move(fingerId, pixel);
+    }
 }
 
 void InputState::fingerUp(int fingerId, Vec2 pixel) {
-    if (fingerId == 0)
+    if (fingerId == 0) {
         pointerUp(pixel);
-    else
+    } else {
+        received_.push_back(InputEvent{InputEvent::Kind::Up, fingerId, pixel, Key::Left});
         up(fingerId, pixel);
+    }
+}
+
+void InputState::apply(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Down:
+            fingerDown(event.fingerId, event.pixel);
+            break;
+        case InputEvent::Kind::Move:
+            fingerMove(event.fingerId, event.pixel);
+            break;
+        case InputEvent::Kind::Up:
+            fingerUp(event.fingerId, event.pixel);
+            break;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            setKey(event.key, event.kind == InputEvent::Kind::KeyDown);
+            break;
+    }
 }
 
 } // namespace eng

@@ -35,6 +35,17 @@ enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, F11, F
 // by their place on a standard pad (A: the bottom face button).
 enum class PadButton { DpadUp, DpadDown, DpadLeft, DpadRight, A, B, Start, Back, Count };
 
+// One input call as it came in. The frame's calls, played back in order through
+// apply(), leave the same state and events as the original calls (recordings).
+struct InputEvent {
+    enum class Kind : unsigned char { Down, Move, Up, KeyDown, KeyUp };
+    Kind kind = Kind::Down;
+    int fingerId = 0; // Down, Move, Up: 0 is the pointer
+    Vec2 pixel{0.0f}; // Down, Move, Up
+    Key key = Key::Left; // KeyDown, KeyUp
+    bool operator==(const InputEvent&) const = default;
+};
+
 class InputState {
 public:
     // --- pointer (mouse left button or first finger) ---
@@ -89,6 +100,13 @@ public:
     // event list, ages touches.
     void beginFrame();
 
+    // Every press, move, release and key call of this frame in arrival order,
+    // including those that changed nothing (a move with no finger down still moves
+    // the pointer position); cleared by beginFrame().
+    const std::vector<InputEvent>& receivedEvents() const { return received_; }
+    // Makes the call the event stands for.
+    void apply(const InputEvent& event);
+
     // Injection used by headless runs (and by the window backend itself).
     void pointerDown(Vec2 pixel);
     void pointerMove(Vec2 pixel);
@@ -113,6 +131,7 @@ private:
     bool focused_ = true;
     bool focusLost_ = false;
     std::vector<Touch> events_;
+    std::vector<InputEvent> received_;
 };
 
 } // namespace eng

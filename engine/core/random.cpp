@@ -25,4 +25,9 @@ Random& rng() {
     return instance;
 }
 
+Random& effectsRng() {
+    static Random instance(0x5eed'e7f3c75ull);
+    return instance;
+}
+
 } // namespace eng

@@ -21,7 +21,11 @@ private:
     std::mt19937_64 engine_;
 };
 
-// The process-wide source; `--seed N` seeds it for a reproducible run.
+// The process-wide source of everything that plays a part in the game; `--seed N`
+// seeds it for a reproducible run.
 Random& rng();
+// A source of its own for what is only seen (particles), so that adding or removing
+// an effect never shifts the game's draws.
+Random& effectsRng();
 
 } // namespace eng

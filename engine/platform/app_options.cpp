@@ -62,6 +62,13 @@ std::optional<AppOptions> AppOptions::parse(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             o.scene = v;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty() || v.starts_with("--")) {
+                error = arg + " needs a file";
+                return std::nullopt;
+            }
+            (arg == "--record" ? o.record : o.replay) = v;
         } else if (arg == "--frames") {
             if (!value(v) || !parseNumber(v, n) || n < 0)
                 return error.empty() ? (error = "--frames needs a whole number", std::nullopt) : std::nullopt;

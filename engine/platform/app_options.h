@@ -13,6 +13,9 @@
 //                       (numbered from 1, for recording a video)
 //   --size WxH          window or offscreen size in pixels (default 540x960)
 //   --scene NAME        starts in the named scene instead of the first one (e.g. sandbox)
+//   --record FILE       records the run (seed, stores, every frame's step and input) into FILE
+//   --replay FILE       plays a recording back instead of the devices' input and compares
+//                       its end state; headless or in a window
 //   --msaa N            antialiasing samples (0: none); by default none on a software
 //                       rasteriser and 4 on a GPU
 #include <optional>
@@ -30,6 +33,8 @@ struct AppOptions {
     std::optional<std::string> framesOut; // a folder for every rendered frame
     std::optional<std::string> scene; // a scene's name: its file name without folder and extension
     std::optional<int> msaaSamples; // nothing: chosen from the graphics device
+    std::optional<std::string> record; // a recording to write
+    std::optional<std::string> replay; // a recording to play back
     bool headless = false;
     int frames = -1;
     float frameTime = 1.0f / 60.0f;

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/replay_player.h"
+#include "engine/platform/replay_recorder.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render_scene/render_system.h"
@@ -56,7 +58,9 @@ int GameLoop::runWindowed(Window& window, RenderSystem& render, int frames, floa
         if (frames >= 0) dt = fixedFrameTime;
         dt = std::clamp(dt, 0.0f, 0.1f);
         if (beforeFrame_) beforeFrame_(frame);
+        if (recorder_) recorder_->captureFrame(dt, input, render.screenSize());
         scene_.runFrame(dt);
+        if (recorder_) recorder_->frameDone();
         if (afterFrame_) afterFrame_(frame);
 
         if (frames >= 0 && frame + 1 >= frames) {
@@ -87,12 +91,66 @@ LoopStats GameLoop::runHeadless(int frames, float frameTime) {
     for (long frame = 0; frame < frames; ++frame) {
         scene_.input().beginFrame();
         if (beforeFrame_) beforeFrame_(frame);
+        if (recorder_) {
+            const RenderSystem* render = scene_.system<RenderSystem>();
+            recorder_->captureFrame(frameTime, scene_.input(), render ? render->screenSize() : Vec2(0.0f));
+        }
         scene_.runFrame(frameTime);
+        if (recorder_) recorder_->frameDone();
         if (afterFrame_) afterFrame_(frame);
         ++stats.frames;
         if (scene_.quitRequested()) break;
     }
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+LoopStats GameLoop::runReplayHeadless(ReplayPlayer& player) {
+    auto start = std::chrono::steady_clock::now();
+    RenderSystem* render = scene_.system<RenderSystem>();
+    LoopStats stats;
+    for (long frame = 0; frame < player.frameCount(); ++frame) {
+        scene_.input().beginFrame();
+        const float step = player.feed(frame, scene_.input());
+        if (render) render->setScreenSize(player.screen());
+        scene_.runFrame(step);
+        player.frameDone(frame);
+        if (afterFrame_) afterFrame_(frame);
+        ++stats.frames;
+    }
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+LoopStats GameLoop::runReplayWindowed(Window& window, RenderSystem& render, ReplayPlayer& player) {
+    render.setRenderer(&window.renderer());
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    double recordedSeconds = 0.0;
+    InputState live; // the window's own input: read so the window stays responsive, then dropped
+    LoopStats stats;
+    for (long frame = 0; frame < player.frameCount(); ++frame) {
+        live.beginFrame();
+        if (!window.pumpEvents(live)) break;
+        window.setVsync(scene_.time().verticalSync);
+        scene_.input().beginFrame();
+        const float step = player.feed(frame, scene_.input());
+        // The recorded screen size drives the game; the window shows it scaled to its own.
+        render.setScreenSize(player.screen());
+        scene_.runFrame(step);
+        player.frameDone(frame);
+        if (afterFrame_) afterFrame_(frame);
+        ++stats.frames;
+        window.present();
+        // Frame n+1 is due once the recorded steps up to n have passed.
+        recordedSeconds += step;
+        const Clock::time_point due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(recordedSeconds));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    scene_.quit();
+    render.setRenderer(nullptr);
+    stats.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return stats;
 }
 

@@ -34,6 +34,8 @@ private:
 class Scene;
 class Window;
 class RenderSystem;
+class ReplayRecorder;
+class ReplayPlayer;
 
 struct LoopStats {
     long frames = 0;
@@ -49,6 +51,10 @@ public:
     // Called after each frame (tests, status lines).
     void setAfterFrame(std::function<void(long frame)> hook) { afterFrame_ = std::move(hook); }
 
+    // Records every frame the loop runs: its step and input just before it runs
+    // (after the before-frame hook, so scripted input is recorded too).
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+
     // Until the window closes or the scene asks to quit (frames < 0), or for that
     // many frames of fixed length followed by a screenshot when one is asked for.
     // Returns a process exit code.
@@ -57,11 +63,18 @@ public:
     // That many frames, or fewer when the scene asks to quit.
     LoopStats runHeadless(int frames, float frameTime);
 
+    // Plays a recording's frames with their steps, input and screen sizes, nothing else.
+    LoopStats runReplayHeadless(ReplayPlayer& player);
+    // The same in a window at the recorded pace; the window's own input is read and
+    // dropped. Fewer frames than recorded when the window was closed before the end.
+    LoopStats runReplayWindowed(Window& window, RenderSystem& render, ReplayPlayer& player);
+
 private:
     Scene& scene_;
     std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
     FramePacer pacer_;
+    ReplayRecorder* recorder_ = nullptr;
 };
 
 } // namespace eng

@@ -45,7 +45,7 @@ void ParticleEffect::describe(FieldVisitor& v) {
 }
 
 void ParticleEffect::onCreate() {
-    emitter_ = ParticleEmitter(settings, static_cast<std::uint32_t>(rng().range(1, 1 << 30)));
+    emitter_ = ParticleEmitter(settings, static_cast<std::uint32_t>(effectsRng().range(1, 1 << 30)));
 }
 
 void ParticleEffect::onStart() {

@@ -264,17 +264,19 @@ OpenResult openChecked(const std::filesystem::path& file, std::string_view table
     return result;
 }
 
-std::optional<StoredValue> decode(sqlite3_stmt* statement) {
-    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+// The kind is in column `first`, the value in the next one.
+std::optional<StoredValue> decode(sqlite3_stmt* statement, int first = 0) {
+    const int at = first + 1;
+    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(statement, first));
     const int kind = storedKindIndex(kindText ? kindText : "");
-    const int storage = sqlite3_column_type(statement, 1);
+    const int storage = sqlite3_column_type(statement, at);
     switch (kind) {
         case 0: // bool
             if (storage != SQLITE_INTEGER) return std::nullopt;
-            return StoredValue{sqlite3_column_int64(statement, 1) != 0};
+            return StoredValue{sqlite3_column_int64(statement, at) != 0};
         case 1: { // int
             if (storage != SQLITE_INTEGER) return std::nullopt;
-            const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+            const sqlite3_int64 value = sqlite3_column_int64(statement, at);
             if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
                 return std::nullopt;
             }
@@ -282,11 +284,11 @@ std::optional<StoredValue> decode(sqlite3_stmt* statement) {
         }
         case 2: // float
             if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-            return StoredValue{static_cast<float>(sqlite3_column_double(statement, 1))};
+            return StoredValue{static_cast<float>(sqlite3_column_double(statement, at))};
         case 3: { // text
             if (storage != SQLITE_TEXT) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            return StoredValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))};
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, at));
+            return StoredValue{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, at)))};
         }
         default:
             return std::nullopt;
@@ -424,6 +426,28 @@ bool KeyValueDatabase::write(std::string_view key, const StoredValue& value) {
     }
     writeFailureReported_ = false;
     return true;
+}
+
+std::vector<std::pair<std::string, StoredValue>> KeyValueDatabase::entries() {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    const std::string sql = "SELECT key, kind, value FROM " + table_ + " ORDER BY key";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        logError(label_ + ": cannot list its keys (" + sqlite3_errmsg(db_) + ")");
+        return out;
+    }
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(statement, 0);
+        const int keyBytes = sqlite3_column_bytes(statement, 0);
+        if (!key) continue;
+        if (std::optional<StoredValue> value = decode(statement, 1))
+            out.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(keyBytes)),
+                             std::move(*value));
+    }
+    if (code != SQLITE_DONE) logError(label_ + ": cannot list its keys (" + sqlite3_errmsg(db_) + ")");
+    sqlite3_finalize(statement);
+    return out;
 }
 
 void KeyValueDatabase::reportFailure(std::string_view action, std::string_view key, bool& reported) {

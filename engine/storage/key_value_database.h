@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/storage/stored_value.h"
 
@@ -50,6 +52,9 @@ public:
     std::optional<StoredValue> find(std::string_view key);
     // Stores and commits the value; false (with an error log) when the write failed.
     bool write(std::string_view key, const StoredValue& value);
+    // Every readable entry, ordered by key (byte order); damaged values are left out.
+    // For snapshots of a whole store (recordings), not for play.
+    std::vector<std::pair<std::string, StoredValue>> entries();
 
     bool inMemory() const { return file_.empty(); }
     // Empty when the values live in memory only.

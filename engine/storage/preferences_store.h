@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/storage/key_value_database.h"
 
@@ -34,6 +36,11 @@ public:
 
     // Empty when the values live in memory only.
     const std::filesystem::path& file() const { return database_->file(); }
+
+    // The whole store, ordered by key, and one entry written back as it was listed:
+    // for taking a copy of a player's state and starting another folder from it.
+    std::vector<std::pair<std::string, StoredValue>> entries() const { return database_->entries(); }
+    void put(std::string_view key, const StoredValue& value) { database_->write(key, value); }
 
 private:
     explicit PreferencesStore(std::unique_ptr<KeyValueDatabase> database);

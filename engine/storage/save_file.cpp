@@ -40,6 +40,11 @@ std::optional<StoredValue> SaveFile::find(std::string_view key) const {
     return database_->find(key);
 }
 
+std::vector<std::pair<std::string, StoredValue>> SaveFile::entries() const {
+    if (!openExisting()) return {};
+    return database_->entries();
+}
+
 void SaveFile::write(std::string_view key, const StoredValue& value) {
     if (!database_) {
         database_ = inMemory_ ? KeyValueDatabase::openInMemory(kSchema) : KeyValueDatabase::open(file_, kSchema);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/storage/key_value_database.h"
 #include "engine/storage/stored_value.h"
@@ -38,6 +40,11 @@ public:
 
     // Closes the file and removes it with its -wal and -shm files.
     void deleteFile();
+
+    // Every entry ordered by key (none when there is no file), and one written back as
+    // listed, creating the file: for copies of a player's state.
+    std::vector<std::pair<std::string, StoredValue>> entries() const;
+    void put(std::string_view key, const StoredValue& value) { write(key, value); }
 
     // Empty for a save file in memory.
     const std::filesystem::path& file() const { return file_; }
