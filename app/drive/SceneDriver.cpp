@@ -11,6 +11,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_template.h"
+#include "engine/platform/replay_recorder.h"
 #include "engine/render_scene/camera_component.h"
 #include "engine/render_scene/render_system.h"
 #include "engine/ui/canvas.h"
@@ -34,6 +35,8 @@ void problem(const std::string& text) {
         eng::logError(text);
 }
 
+} // namespace
+
 // Kinds, assets and templates are registered once per process; every driver
 // shares them and only picks its own start scene.
 const app::Content& sharedContent() {
@@ -46,6 +49,8 @@ const app::Content& sharedContent() {
     }();
     return content;
 }
+
+namespace {
 
 std::filesystem::path makeFreshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drillwright-scene-XXXXXX").string();
@@ -137,7 +142,10 @@ void SceneDriver::frame() {
     input.beginFrame();
     for (auto& inject : queued_) inject(input);
     queued_.clear();
+    if (options_.recorder)
+        options_.recorder->captureFrame(options_.frameTime, input, scene_->system<eng::RenderSystem>()->screenSize());
     scene_->runFrame(options_.frameTime);
+    if (options_.recorder) options_.recorder->frameDone();
 }
 
 void SceneDriver::frames(int count) {

@@ -25,6 +25,7 @@
 namespace eng {
 class Assets;
 class PreferencesStore;
+class ReplayRecorder;
 class SaveFile;
 class TemplateLibrary;
 } // namespace eng
@@ -46,7 +47,12 @@ struct DriverOptions {
     // Where the stores live. Empty: a fresh temporary folder, removed with the driver;
     // a given folder is kept, and whatever it holds is the player's saved state.
     std::filesystem::path dataFolder;
+    // When set, every frame's step and input go into it just before the frame runs.
+    eng::ReplayRecorder* recorder = nullptr;
 };
+
+// The game's content as every driver loads it (kinds, assets and templates are registered once per process).
+const app::Content& sharedContent();
 
 // Where the driver's complaints go (nothing to find, no scene of that name, the
 // game data did not load): the error log unless a handler is set, e.g. a test's

@@ -142,6 +142,7 @@ PlaybackResult playBackHeadless(const Content& content, const eng::Replay& repla
             result.frames = stats.frames;
             result.firstDivergence = player.firstDivergence();
             result.end = endState(scene, stats.frames);
+            result.storesAtEnd = snapshotStores();
         }
     }
     game::Stores::close();

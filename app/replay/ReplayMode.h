@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Bootstrap.h"
 #include "engine/core/math.h"
@@ -50,6 +51,7 @@ struct PlaybackResult {
     long frames = 0;
     eng::ReplaySummary end; // the replay's end state
     std::optional<long> firstDivergence; // the first frame after which the state differed
+    std::vector<eng::ReplayStore> storesAtEnd; // both stores, whole, when the replay was over
     bool matches(const eng::Replay& replay) const { return complete && end == replay.end && !firstDivergence; }
 };
 
