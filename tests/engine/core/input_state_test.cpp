@@ -139,6 +139,57 @@ TEST(InputStateTest, LosingTheFocusIsOneEdgeUntilTheFocusComesBack) {
     EXPECT_TRUE(in.windowFocused());
 }
 
+// What a recording keeps of a frame: every call once, in order, so playing the
+// calls back on another state leaves it the same, even for calls that changed
+// nothing but the pointer position.
+TEST(InputStateTest, TheFramesCallsPlayedBackLeaveTheSameState) {
+    InputState original;
+    InputState played;
+    const std::vector<void (*)(InputState&)> frames = {
+        [](InputState& in) {
+            in.pointerMove({30, 40}); // hovering
+            in.pointerUp({31, 40}); // a release with no press
+            in.fingerDown(0, {10, 10}); // finger 0 is the pointer: one call, not two
+            in.fingerDown(2, {50, 50});
+            in.setKey(Key::Down, true);
+        },
+        [](InputState& in) {
+            in.fingerMove(2, {60, 55});
+            in.pointerMove({10, 10}); // no movement
+            in.pointerUp({14, 12});
+            in.setKey(Key::Down, true); // a held key repeating
+        },
+        [](InputState& in) {
+            in.fingerUp(2, {61, 55});
+            in.setKey(Key::Down, false);
+            in.setKey(Key::Escape, true);
+        },
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        original.beginFrame();
+        frames[f](original);
+        played.beginFrame();
+        for (const InputEvent& e : original.receivedEvents()) played.apply(e);
+
+        if (f == 0) {
+            EXPECT_EQ(original.receivedEvents().size(), 5u);
+        }
+        EXPECT_EQ(played.receivedEvents(), original.receivedEvents()) << "frame " << f;
+        EXPECT_EQ(describe(played.touchEvents()), describe(original.touchEvents())) << "frame " << f;
+        EXPECT_EQ(describe(played.touches), describe(original.touches)) << "frame " << f;
+        EXPECT_EQ(played.pointerPosition, original.pointerPosition) << "frame " << f;
+        EXPECT_EQ(played.pointerHeld, original.pointerHeld) << "frame " << f;
+        EXPECT_EQ(played.pointerPressedThisFrame, original.pointerPressedThisFrame) << "frame " << f;
+        EXPECT_EQ(played.pointerReleasedThisFrame, original.pointerReleasedThisFrame) << "frame " << f;
+        for (Key k : {Key::Down, Key::Escape}) {
+            EXPECT_EQ(played.keyHeld(k), original.keyHeld(k)) << "frame " << f;
+            EXPECT_EQ(played.keyPressed(k), original.keyPressed(k)) << "frame " << f;
+        }
+    }
+    original.beginFrame();
+    EXPECT_TRUE(original.receivedEvents().empty()) << "a new frame starts with no calls";
+}
+
 } // namespace
 
 TEST(InputStateKeys, AConsumedPressIsGoneForTheFrameWhileTheKeyStaysHeldAndTheNextPressCounts) {

@@ -83,6 +83,24 @@ TEST(AppOptions, FramesOutNeedsAFolder) {
     }
 }
 
+TEST(AppOptions, RecordAndReplayTakeAFileAndNeverTheNextOption) {
+    std::string error;
+    auto o = parse({"--record", "run.rec", "--headless"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->record, "run.rec");
+    EXPECT_FALSE(o->replay);
+    o = parse({"--replay", "/tmp/a b.rec"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->replay, "/tmp/a b.rec");
+    for (const char* option : {"--record", "--replay"}) {
+        const std::vector<std::vector<std::string>> bad = {{option}, {option, ""}, {option, "--headless"}};
+        for (auto& args : bad) {
+            EXPECT_FALSE(parse(args, error)) << option << " with " << args.size() - 1 << " value(s)";
+            EXPECT_NE(error.find(option), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(AppOptions, FramesGoToNumberedFilesInTheFolderGiven) {
     struct Case {
         std::string folder;
