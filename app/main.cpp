@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown option %s\n%s", extra.c_str(), kUsage);
         return 2;
     }
+    if (options->replay && demo) {
+        std::fprintf(stderr, "--replay plays the recorded input; it cannot go with --demo.\n%s", kUsage);
+        return 2;
+    }
     if (options->replay) return app::runReplay(*options);
     // New ground every run unless a seed asks for a reproducible one.
     const std::uint64_t seed = options->seed ? *options->seed : std::random_device{}();
@@ -108,22 +112,25 @@ int main(int argc, char** argv) {
         loop.setBeforeFrame(
             [&](long frame) { carving.feed(scene.input(), frame, scene.system<eng::RenderSystem>()->screenSize()); });
     }
-    // The stores are taken before the scene loads: its start writes to them.
+    // Begun just before the scene loads: its start writes to the stores, and the
+    // recording keeps them as they were, with the screen size the load sees.
     app::Recording recording;
-    if (options->record) {
-        const eng::Vec2 size(static_cast<float>(options->width), static_cast<float>(options->height));
+    auto startRecording = [&] {
+        if (!options->record) return true;
         std::string why;
-        if (!recording.begin(*options->record, app::recordingHeader(content, seed, size, options->scene.value_or("")),
+        const eng::Vec2 screen = scene.system<eng::RenderSystem>()->screenSize();
+        if (!recording.begin(*options->record, app::recordingHeader(content, seed, screen, options->scene.value_or("")),
                              why)) {
             std::fprintf(stderr, "%s\n", why.c_str());
-            return 1;
+            return false;
         }
         recording.attach(loop, scene);
-    }
+        return true;
+    };
 
     if (options->headless) {
         scene.system<eng::RenderSystem>()->setScreenSize(eng::Vec2(options->width, options->height));
-        if (!scene.loadNow(0)) return 1;
+        if (!startRecording() || !scene.loadNow(0)) return 1;
         eng::LoopStats stats = loop.runHeadless(options->frames < 0 ? 300 : options->frames, options->frameTime);
         scene.quit();
         if (options->record && recording.finish(scene) != 0) return 1;
@@ -146,7 +153,7 @@ int main(int argc, char** argv) {
     }
     auto* render = scene.system<eng::RenderSystem>();
     render->setRenderer(&window->renderer());
-    if (!scene.loadNow(0)) return 1;
+    if (!startRecording() || !scene.loadNow(0)) return 1;
     int frames = fixedFrames && options->frames < 0 ? 60 : options->frames;
     bool framesWritten = true;
     if (options->framesOut) {

@@ -220,6 +220,9 @@ int runReplay(const eng::AppOptions& options) {
             if (preparePlayback(content, replay, folder.path(), scene)) {
                 auto* render = scene.system<eng::RenderSystem>();
                 render->setRenderer(&window->renderer());
+                // The scene loads for the recorded screen, whatever size this window got.
+                render->setFixedScreenSize(eng::Vec2(static_cast<float>(replay.header.width),
+                                                     static_cast<float>(replay.header.height)));
                 if (scene.loadNow(0)) {
                     eng::ReplayPlayer player(replay);
                     player.setStateProbe([&scene] { return stateHash(scene); });

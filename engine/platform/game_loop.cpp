@@ -135,8 +135,8 @@ LoopStats GameLoop::runReplayWindowed(Window& window, RenderSystem& render, Repl
         window.setVsync(scene_.time().verticalSync);
         scene_.input().beginFrame();
         const float step = player.feed(frame, scene_.input());
-        // The recorded screen size drives the game; the window shows it scaled to its own.
-        render.setScreenSize(player.screen());
+        // The recorded screen size drives the game; the window shows it stretched to its own.
+        render.setFixedScreenSize(player.screen());
         scene_.runFrame(step);
         player.frameDone(frame);
         if (afterFrame_) afterFrame_(frame);
@@ -149,6 +149,7 @@ LoopStats GameLoop::runReplayWindowed(Window& window, RenderSystem& render, Repl
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     scene_.quit();
+    render.setFixedScreenSize(std::nullopt);
     render.setRenderer(nullptr);
     stats.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return stats;

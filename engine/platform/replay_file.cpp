@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kPreambleBytes = 8 + 4 + 8;
 constexpr size_t kTrailerBytes = 4;
 constexpr std::uint32_t kLongestText = 1u << 20;
+// Days of play; anything larger is not one of ours.
+constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
 
 constexpr char kFrameTag = 'F';
 constexpr char kEndTag = 'E';
@@ -443,7 +445,19 @@ bool readReplay(const std::filesystem::path& file, Replay& out, std::string& err
         error = "cannot open the recording " + file.string();
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The name first: a large file of another kind is not read whole to find out.
+    std::string bytes(kReplayMagic.size(), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() == kReplayMagic.size() && bytes == kReplayMagic) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > kLargestFile) {
+            error = file.string() + ": " + std::to_string(size) + " bytes is too large for a recording";
+            return false;
+        }
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         error = "cannot read the recording " + file.string();
         return false;

@@ -13,7 +13,10 @@ void RenderSystem::setRenderer(Renderer* renderer) {
     rendererTarget_ = renderer ? std::make_unique<RendererTarget>(*renderer) : nullptr;
 }
 
-Vec2 RenderSystem::screenSize() const { return renderer_ ? renderer_->screenSize() : screenSize_; }
+Vec2 RenderSystem::screenSize() const {
+    if (fixedScreenSize_) return *fixedScreenSize_;
+    return renderer_ ? renderer_->screenSize() : screenSize_;
+}
 
 Camera RenderSystem::mainCamera(Scene& scene, Color* background) const {
     Vec2 size = screenSize();

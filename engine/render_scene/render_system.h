@@ -5,6 +5,7 @@
 // recording target instead, or nothing (then drawing is skipped).
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -29,7 +30,11 @@ public:
     void setOverlaySubmitter(Submitter submitter) { overlay_ = std::move(submitter); }
 
     void setScreenSize(Vec2 size) { screenSize_ = size; }
+    // The size the game lays itself out for: the fixed one when set, else the renderer's, else the one set.
     Vec2 screenSize() const;
+    // A size the game sees whatever the window's is (a replay in a window of another
+    // size); the picture is stretched to the window. Nothing: the renderer's again.
+    void setFixedScreenSize(std::optional<Vec2> size) { fixedScreenSize_ = size; }
 
     DirectionalLight& light() { return light_; }
 
@@ -45,6 +50,7 @@ private:
     Submitter ui_;
     Submitter overlay_;
     Vec2 screenSize_{540.0f, 960.0f};
+    std::optional<Vec2> fixedScreenSize_;
     DirectionalLight light_;
 };
 
