@@ -70,5 +70,5 @@ fuzz:
 	@scripts/setup-deps --fuzz
 	@cmake -S . -B $(FUZZING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DDRILL_FUZZ=ON -DDRILL_TESTS=OFF -DDRILL_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZING) -j$(JOBS) --target fuzz_language fuzz_scene fuzz_stores
+	@cmake --build $(FUZZING) -j$(JOBS) --target fuzz_language fuzz_scene fuzz_stores fuzz_replay
 	fuzz/run $(FUZZING) $(FUZZ_SECONDS)

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a scene: in a window in real time (input, frame, present, pacing to the
 // target frame rate), in a window for a fixed number of frames ending in a
-// screenshot, or headless for a number of frames of fixed length.
+// screenshot, or headless for a number of frames of fixed length; any of them
+// recorded, and a recording played back headless or in a window.
 #include <chrono>
 #include <functional>
 #include <string>
