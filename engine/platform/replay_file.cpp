@@ -392,7 +392,11 @@ bool decodeReplay(std::string_view bytes, Replay& out, std::string& error) {
             " bytes are there";
         return false;
     }
-    if (bytes.size() > length || length < kPreambleBytes + kTrailerBytes) {
+    if (length < kPreambleBytes + kTrailerBytes) {
+        error = "the recording is damaged: it says it is " + std::to_string(length) + " bytes long, less than its header";
+        return false;
+    }
+    if (bytes.size() > length) {
         error = "the recording is damaged: it should be " + std::to_string(length) + " bytes long but is " +
             std::to_string(bytes.size());
         return false;
