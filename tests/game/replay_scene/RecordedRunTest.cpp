@@ -1,8 +1,9 @@
 // A game played through the real workshop scene and recorded as it goes: money
 // in the stores, a part bought and mounted, Play, the stick steering down while
-// the drill cuts, with frame steps that vary the way a real device's do. Played
-// back headless on a fresh folder it must end exactly the same: the stores
-// entry for entry, money, depth, stage and every object's place.
+// the drill cuts until the tank is empty, the no-fuel screen's restart and the
+// scene's reload, all with frame steps that vary the way a real device's do.
+// Played back headless on a fresh folder it must end exactly the same: the
+// stores entry for entry, money, depth, stage and every object's place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/replay_file.h"
 #include "engine/platform/replay_recorder.h"
+#include "engine/ui/slider.h"
 #include "game/run_flow/DepthScript.h"
 #include "game/save/Stores.h"
 #include "tests/support/scene_driver.h"
@@ -42,7 +44,10 @@ int storedIntIn(const std::vector<eng::ReplayStore>& stores, const std::string& 
 struct RecordedGame {
     eng::Replay replay;
     std::vector<eng::ReplayStore> storesAtEnd;
-    float depthAtEnd = 0.0f;
+    long driveStart = 0; // the first frame after Play
+    float depthAtRunEnd = 0.0f;
+    bool tankEmptied = false;
+    int loads = 0;
 };
 
 class RecordedRun : public ::testing::Test {
@@ -91,21 +96,28 @@ protected:
         game.drag("/HUD/Shop/Drill Card/Icon", slot(1));
         game.frames(10);
         game.tap(kPlay);
+        recorded_->driveStart = recorder.frames();
 
-        // Drive down, veering left and right, each frame with a step of its own.
+        // Drive down, veering left and right, each frame with a step of its own, until the tank is empty.
         const float steps[] = {1.0f / 60, 1.0f / 45, 1.0f / 75, 1.0f / 60, 1.0f / 30, 1.0f / 90};
-        for (int i = 0; i < 420; ++i) {
+        auto* gauge = game.component<eng::Slider>("/HUD/Run Screen/Fuel Gauge");
+        ASSERT_NE(gauge, nullptr);
+        for (int i = 0; i < 3000 && gauge->value() > 0.0f; ++i) {
             game.setFrameTime(steps[(i + i / 7) % 6]);
-            const float side = i < 150 ? 0.0f : (i < 280 ? -0.6f : 0.5f);
+            const float side = i < 150 ? 0.0f : (i < 280 ? -0.6f : (i < 420 ? 0.5f : 0.0f));
             game.holdStick({side, -1.0f});
             game.frame();
         }
+        recorded_->tankEmptied = gauge->value() <= 0.0f;
         game.holdStick({0.0f, 0.0f});
-        game.frames(30);
+        game.seconds(4.5f); // the no-fuel sound, then the best depth and the no-fuel screen
+        const auto* meter = game.component<game::DepthScript>("/Depth Meter");
+        recorded_->depthAtRunEnd = meter ? meter->currentDepth() : -1.0f;
+        game.tap("/HUD/No Fuel Screen/Panel/Restart Button");
+        game.waitForReload();
+        recorded_->loads = game.loads();
 
         game.scene().quit();
-        const auto* meter = game.component<game::DepthScript>("/Depth Meter");
-        recorded_->depthAtEnd = meter ? meter->currentDepth() : -1.0f;
         recorded_->storesAtEnd = app::snapshotStores();
         std::string error;
         ASSERT_TRUE(recorder.finish(app::endState(game.scene(), recorder.frames()), error)) << error;
@@ -118,13 +130,18 @@ protected:
 std::filesystem::path RecordedRun::file_;
 RecordedGame* RecordedRun::recorded_ = nullptr;
 
-TEST_F(RecordedRun, TheRecordedGameBoughtMountedAndDroveDownWithVaryingSteps) {
+TEST_F(RecordedRun, TheRecordedGameBoughtMountedDroveARunToItsEndAndCameBack) {
     ASSERT_NE(recorded_, nullptr);
     const eng::Replay& replay = recorded_->replay;
     EXPECT_EQ(storedIntIn(replay.header.stores, "MoneyAmount"), 1000) << "the stores as they were before the load";
     EXPECT_EQ(storedIntIn(recorded_->storesAtEnd, "ItemAmountTotalDrill"), 2) << "a drill was bought";
     EXPECT_EQ(storedIntIn(recorded_->storesAtEnd, "SlotToolHas1"), 1) << "and mounted";
-    EXPECT_GT(recorded_->depthAtEnd, 2.0f) << "the machine drilled its way down";
+    EXPECT_TRUE(recorded_->tankEmptied);
+    EXPECT_GT(recorded_->depthAtRunEnd, 5.0f) << "the machine drilled its way down";
+    // The best is kept 2 s after the tank ran dry; the resting machine may settle a little after.
+    EXPECT_NEAR(std::stof(valueOf(replay.end, "best depth")), recorded_->depthAtRunEnd, 0.5f)
+        << "the run's depth was kept as the best";
+    EXPECT_EQ(recorded_->loads, 2) << "the restart reloaded the scene";
     std::set<float> steps;
     long checks = 0;
     for (const eng::ReplayFrame& f : replay.frames) {
@@ -156,7 +173,7 @@ TEST_F(RecordedRun, OtherInputInTheMiddleIsFoundNearWhereItWasChanged) {
     ASSERT_NE(recorded_, nullptr);
     eng::Replay changed = recorded_->replay;
     // Steer hard left for a stretch of frames where the recording went straight down.
-    const long from = static_cast<long>(changed.frames.size()) - 330;
+    const long from = recorded_->driveStart + 120;
     changed.frames[static_cast<size_t>(from)].stick = eng::Vec2(-1.0f, -0.3f);
     changed.frames[static_cast<size_t>(from + 40)].stick = eng::Vec2(0.0f, -1.0f);
 
