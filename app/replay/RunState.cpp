@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/WindowMemory.h"
 #include "app/replay/Fnv1a.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -36,9 +37,17 @@ std::string hex(std::uint64_t v) {
     return text;
 }
 
+// Where the player's window was is kept beside the game's state, by the app, whenever the
+// window moves: no part of the run, and no replay can place a window where the player did.
+bool windowPlacementKey(std::string_view key) {
+    for (const char* k : {kWindowXKey, kWindowYKey, kWindowWidthKey, kWindowHeightKey, kWindowFullscreenKey})
+        if (key == k) return true;
+    return false;
+}
+
 void hashEntries(Fnv1a& hash, const std::vector<std::pair<std::string, eng::StoredValue>>& entries) {
-    hash.number(static_cast<std::uint64_t>(entries.size()));
     for (const auto& [key, value] : entries) {
+        if (windowPlacementKey(key)) continue;
         hash.text(key).number(static_cast<std::uint64_t>(value.index()));
         if (const bool* b = std::get_if<bool>(&value)) hash.number(static_cast<std::uint64_t>(*b));
         else if (const std::int32_t* i = std::get_if<std::int32_t>(&value))

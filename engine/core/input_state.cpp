@@ -20,6 +20,9 @@ void InputState::claimKey(Key k) {
 }
 
 void InputState::setPadButton(PadButton b, bool down) {
+    InputEvent event{down ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp};
+    event.button = b;
+    received_.push_back(event);
     size_t i = index(b);
     if (down && !padHeld_[i]) padPressed_[i] = true;
     if (!down && padHeld_[i]) {
@@ -39,6 +42,7 @@ bool InputState::keysOrPadUsed() const {
 }
 
 void InputState::setWindowFocus(bool focused) {
+    received_.push_back(InputEvent{focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost});
     if (focused_ && !focused) focusLost_ = true;
     focused_ = focused;
 }
@@ -164,6 +168,14 @@ void InputState::apply(const InputEvent& event) {
         case InputEvent::Kind::KeyDown:
         case InputEvent::Kind::KeyUp:
             setKey(event.key, event.kind == InputEvent::Kind::KeyDown);
+            break;
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp:
+            setPadButton(event.button, event.kind == InputEvent::Kind::PadDown);
+            break;
+        case InputEvent::Kind::FocusLost:
+        case InputEvent::Kind::FocusGained:
+            setWindowFocus(event.kind == InputEvent::Kind::FocusGained);
             break;
     }
 }

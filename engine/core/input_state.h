@@ -38,11 +38,12 @@ enum class PadButton { DpadUp, DpadDown, DpadLeft, DpadRight, A, B, Start, Back,
 // One input call as it came in. The frame's calls, played back in order through
 // apply(), leave the same state and events as the original calls (recordings).
 struct InputEvent {
-    enum class Kind : unsigned char { Down, Move, Up, KeyDown, KeyUp };
+    enum class Kind : unsigned char { Down, Move, Up, KeyDown, KeyUp, PadDown, PadUp, FocusLost, FocusGained };
     Kind kind = Kind::Down;
     int fingerId = 0; // Down, Move, Up: 0 is the pointer
     Vec2 pixel{0.0f}; // Down, Move, Up
     Key key = Key::Left; // KeyDown, KeyUp
+    PadButton button = PadButton::A; // PadDown, PadUp
     bool operator==(const InputEvent&) const = default;
 };
 
@@ -100,7 +101,7 @@ public:
     // event list, ages touches.
     void beginFrame();
 
-    // Every press, move, release and key call of this frame in arrival order,
+    // Every press, move, release, key, controller button and focus call of this frame in arrival order,
     // including those that changed nothing (a move with no finger down still moves
     // the pointer position); cleared by beginFrame().
     const std::vector<InputEvent>& receivedEvents() const { return received_; }

@@ -117,6 +117,7 @@ LoopStats GameLoop::runReplayHeadless(ReplayPlayer& player) {
         player.frameDone(frame);
         if (afterFrame_) afterFrame_(frame);
         ++stats.frames;
+        if (scene_.quitRequested()) break; // the game's own Quit ends a replay where it ended the run
     }
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
@@ -141,6 +142,7 @@ LoopStats GameLoop::runReplayWindowed(Window& window, RenderSystem& render, Repl
         player.frameDone(frame);
         if (afterFrame_) afterFrame_(frame);
         ++stats.frames;
+        if (scene_.quitRequested()) break;
         window.present();
         // Frame n+1 is due once the recorded steps up to n have passed.
         recordedSeconds += step;

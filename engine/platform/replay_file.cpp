@@ -97,12 +97,25 @@ std::string frameBytes(const ReplayFrame& f) {
     putU32(out, static_cast<std::uint32_t>(f.events.size()));
     for (const InputEvent& e : f.events) {
         putU8(out, static_cast<std::uint8_t>(e.kind));
-        if (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) {
-            putU8(out, static_cast<std::uint8_t>(e.key));
-        } else {
-            putI32(out, e.fingerId);
-            putF32(out, e.pixel.x);
-            putF32(out, e.pixel.y);
+        switch (e.kind) {
+            case InputEvent::Kind::Down:
+            case InputEvent::Kind::Move:
+            case InputEvent::Kind::Up:
+                putI32(out, e.fingerId);
+                putF32(out, e.pixel.x);
+                putF32(out, e.pixel.y);
+                break;
+            case InputEvent::Kind::KeyDown:
+            case InputEvent::Kind::KeyUp:
+                putU8(out, static_cast<std::uint8_t>(e.key));
+                break;
+            case InputEvent::Kind::PadDown:
+            case InputEvent::Kind::PadUp:
+                putU8(out, static_cast<std::uint8_t>(e.button));
+                break;
+            case InputEvent::Kind::FocusLost:
+            case InputEvent::Kind::FocusGained:
+                break; // the kind says it all
         }
     }
     if (f.check) putU64(out, *f.check);
@@ -266,20 +279,37 @@ void readFrame(Reader& r, ReplayFrame& f) {
     for (std::uint32_t i = 0; i < events && !r.failed(); ++i) {
         InputEvent e;
         const std::uint8_t kind = r.u8();
-        if (kind > static_cast<std::uint8_t>(InputEvent::Kind::KeyUp)) {
+        if (kind > static_cast<std::uint8_t>(InputEvent::Kind::FocusGained)) {
             r.fail("an unknown kind of input");
             break;
         }
         e.kind = static_cast<InputEvent::Kind>(kind);
-        if (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) {
-            const std::uint8_t key = r.u8();
-            if (key >= static_cast<std::uint8_t>(Key::Count)) r.fail("an unknown key");
-            e.key = static_cast<Key>(key);
-        } else {
-            e.fingerId = r.i32();
-            if (!r.failed() && e.fingerId < 0) r.fail("a negative finger number");
-            e.pixel.x = r.finite();
-            e.pixel.y = r.finite();
+        switch (e.kind) {
+            case InputEvent::Kind::Down:
+            case InputEvent::Kind::Move:
+            case InputEvent::Kind::Up:
+                e.fingerId = r.i32();
+                if (!r.failed() && e.fingerId < 0) r.fail("a negative finger number");
+                e.pixel.x = r.finite();
+                e.pixel.y = r.finite();
+                break;
+            case InputEvent::Kind::KeyDown:
+            case InputEvent::Kind::KeyUp: {
+                const std::uint8_t key = r.u8();
+                if (key >= static_cast<std::uint8_t>(Key::Count)) r.fail("an unknown key");
+                e.key = static_cast<Key>(key);
+                break;
+            }
+            case InputEvent::Kind::PadDown:
+            case InputEvent::Kind::PadUp: {
+                const std::uint8_t button = r.u8();
+                if (button >= static_cast<std::uint8_t>(PadButton::Count)) r.fail("an unknown controller button");
+                e.button = static_cast<PadButton>(button);
+                break;
+            }
+            case InputEvent::Kind::FocusLost:
+            case InputEvent::Kind::FocusGained:
+                break;
         }
         f.events.push_back(e);
     }

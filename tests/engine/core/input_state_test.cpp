@@ -139,9 +139,10 @@ TEST(InputStateTest, LosingTheFocusIsOneEdgeUntilTheFocusComesBack) {
     EXPECT_TRUE(in.windowFocused());
 }
 
-// What a recording keeps of a frame: every call once, in order, so playing the
-// calls back on another state leaves it the same, even for calls that changed
-// nothing but the pointer position.
+// What a recording keeps of a frame: every call once, in order (pointer, fingers,
+// keys, controller buttons, the window's focus), so playing the calls back on
+// another state leaves it the same, even for calls that changed nothing but the
+// pointer position.
 TEST(InputStateTest, TheFramesCallsPlayedBackLeaveTheSameState) {
     InputState original;
     InputState played;
@@ -163,6 +164,12 @@ TEST(InputStateTest, TheFramesCallsPlayedBackLeaveTheSameState) {
             in.fingerUp(2, {61, 55});
             in.setKey(Key::Down, false);
             in.setKey(Key::Escape, true);
+            in.setPadButton(PadButton::Start, true);
+            in.setWindowFocus(false);
+        },
+        [](InputState& in) {
+            in.setPadButton(PadButton::Start, false);
+            in.setWindowFocus(true);
         },
     };
     for (size_t f = 0; f < frames.size(); ++f) {
@@ -185,6 +192,10 @@ TEST(InputStateTest, TheFramesCallsPlayedBackLeaveTheSameState) {
             EXPECT_EQ(played.keyHeld(k), original.keyHeld(k)) << "frame " << f;
             EXPECT_EQ(played.keyPressed(k), original.keyPressed(k)) << "frame " << f;
         }
+        EXPECT_EQ(played.padHeld(PadButton::Start), original.padHeld(PadButton::Start)) << "frame " << f;
+        EXPECT_EQ(played.padPressed(PadButton::Start), original.padPressed(PadButton::Start)) << "frame " << f;
+        EXPECT_EQ(played.windowFocused(), original.windowFocused()) << "frame " << f;
+        EXPECT_EQ(played.focusLostThisFrame(), original.focusLostThisFrame()) << "frame " << f;
     }
     original.beginFrame();
     EXPECT_TRUE(original.receivedEvents().empty()) << "a new frame starts with no calls";

@@ -40,7 +40,11 @@ Replay sample() {
     second.step = 0.0371f;
     second.events = {{InputEvent::Kind::Down, 3, {5.0f, 6.0f}, Key::Left},
                      {InputEvent::Kind::Up, 0, {11.0f, 22.0f}, Key::Left},
-                     {InputEvent::Kind::KeyUp, 0, {0.0f, 0.0f}, Key::Tab}};
+                     {InputEvent::Kind::KeyUp, 0, {0.0f, 0.0f}, Key::Tab},
+                     {InputEvent::Kind::PadDown, 0, {0.0f, 0.0f}, Key::Left, PadButton::Start},
+                     {InputEvent::Kind::FocusLost},
+                     {InputEvent::Kind::FocusGained},
+                     {InputEvent::Kind::PadUp, 0, {0.0f, 0.0f}, Key::Left, PadButton::Back}};
     second.stick = Vec2(-0.5f, -1.0f);
     second.check = 0xabcdef0011223344ull;
     ReplayFrame idle; // nothing happened but time
@@ -236,6 +240,7 @@ TEST(ReplayFile, StepsAndPlacesThatCannotBeAreRefused) {
         {"an empty screen", [](Replay& r) { r.frames[0].screen = Vec2(0.0f, 960.0f); }},
         {"an endless pointer", [](Replay& r) { r.frames[0].events[0].pixel.x = std::numeric_limits<float>::infinity(); }},
         {"a key past the keyboard", [](Replay& r) { r.frames[0].events[2].key = Key::Count; }},
+        {"a button no controller has", [](Replay& r) { r.frames[1].events[3].button = PadButton::Count; }},
         {"a negative finger", [](Replay& r) { r.frames[1].events[0].fingerId = -2; }},
         {"a screen with no width", [](Replay& r) { r.header.width = 0; }},
     };

@@ -1,6 +1,7 @@
 // A game played through the real workshop scene and recorded as it goes: money
 // in the stores, a part bought and mounted, Play, the stick steering down while
-// the drill cuts until the tank is empty, the no-fuel screen's restart and the
+// the drill cuts until the tank is empty (held twice on the way: the window
+// losing the focus, the controller's Start), the no-fuel screen's restart and the
 // scene's reload, all with frame steps that vary the way a real device's do.
 // Played back headless on a fresh folder it must end exactly the same: the
 // stores entry for entry, money, depth, stage and every object's place.
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261223;
 const std::string kPlay = "/HUD/Play Button";
+const std::string kResume = "/Pause Canvas/Pause Screen/Panel/Resume";
+const std::string kPauseScreen = "/Pause Canvas/Pause Screen";
 std::string slot(int n) { return "/Machine/Tool Slots/Slot " + std::to_string(n); }
 
 std::string valueOf(const eng::ReplaySummary& summary, const std::string& name) {
@@ -43,6 +46,8 @@ int storedIntIn(const std::vector<eng::ReplayStore>& stores, const std::string& 
 // What the recorded game left behind, made once for every test here.
 struct RecordedGame {
     eng::Replay replay;
+    bool pausedByFocus = false;
+    bool pausedByStart = false;
     std::vector<eng::ReplayStore> storesAtEnd;
     long driveStart = 0; // the first frame after Play
     float depthAtRunEnd = 0.0f;
@@ -106,6 +111,21 @@ protected:
             game.setFrameTime(steps[(i + i / 7) % 6]);
             const float side = i < 150 ? 0.0f : (i < 280 ? -0.6f : (i < 420 ? 0.5f : 0.0f));
             game.holdStick({side, -1.0f});
+            if (i == 200) {
+                // The player looks away (the game holds), comes back and resumes; later
+                // holds it with the controller's Start for a moment.
+                game.focusLost();
+                recorded_->pausedByFocus = game.shown(kPauseScreen);
+                game.frames(20);
+                game.focusGained();
+                game.tap(kResume);
+            }
+            if (i == 300) {
+                game.pressPadButton(eng::PadButton::Start);
+                recorded_->pausedByStart = game.shown(kPauseScreen);
+                game.frames(15);
+                game.pressPadButton(eng::PadButton::Start);
+            }
             game.frame();
         }
         recorded_->tankEmptied = gauge->value() <= 0.0f;
@@ -136,6 +156,8 @@ TEST_F(RecordedRun, TheRecordedGameBoughtMountedDroveARunToItsEndAndCameBack) {
     EXPECT_EQ(storedIntIn(replay.header.stores, "MoneyAmount"), 1000) << "the stores as they were before the load";
     EXPECT_EQ(storedIntIn(recorded_->storesAtEnd, "ItemAmountTotalDrill"), 2) << "a drill was bought";
     EXPECT_EQ(storedIntIn(recorded_->storesAtEnd, "SlotToolHas1"), 1) << "and mounted";
+    EXPECT_TRUE(recorded_->pausedByFocus) << "looking away held the game";
+    EXPECT_TRUE(recorded_->pausedByStart);
     EXPECT_TRUE(recorded_->tankEmptied);
     EXPECT_GT(recorded_->depthAtRunEnd, 5.0f) << "the machine drilled its way down";
     // The best is kept 2 s after the tank ran dry; the resting machine may settle a little after.
