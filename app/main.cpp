@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--replay plays the recorded input; it cannot go with --demo.\n%s", kUsage);
         return 2;
     }
+    // A reload because a file changed is no input a recording could keep (F5 is).
+    if ((options->record || options->replay) && options->watchData) {
+        std::fprintf(stderr, "--watch-data cannot go with --record or --replay; F5 reloads and is recorded.\n%s",
+                     kUsage);
+        return 2;
+    }
     if (options->replay) return app::runReplay(*options);
     // New ground every run unless a seed asks for a reproducible one.
     const std::uint64_t seed = options->seed ? *options->seed : std::random_device{}();

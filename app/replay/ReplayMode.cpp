@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/DataReloadSystem.h"
 #include "app/replay/DataHash.h"
 #include "app/replay/RunState.h"
 #include "engine/core/log.h"
@@ -57,6 +58,9 @@ bool preparePlayback(const Content& base, const eng::Replay& replay, const fs::p
     Content content = base;
     if (!replay.header.scene.empty() && !startWith(content, replay.header.scene)) return false;
     prepareScene(scene, content);
+    // As in play, F5 reads the data again (it is recorded like any key); the data is the
+    // recording's, as its hash said, so the reload builds the same scene.
+    enableDataReload(scene, content, replay.header.scene, false);
     scene.system<eng::RenderSystem>()->setScreenSize(
         eng::Vec2(static_cast<float>(replay.header.width), static_cast<float>(replay.header.height)));
     return true;
@@ -187,7 +191,7 @@ int runReplay(const eng::AppOptions& options) {
 
     Content content;
     std::vector<eng::LoadError> errors;
-    if (!loadContent(defaultDataRoot(), content, errors)) {
+    if (!loadContent(options.dataRoot.value_or(defaultDataRoot()), content, errors)) {
         for (auto& e : errors) eng::logError(e.text());
         std::fprintf(stderr, "The game data has %zu problem(s); see above.\n", errors.size());
         return 1;
