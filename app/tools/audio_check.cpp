@@ -304,6 +304,24 @@ std::vector<float> readRaw(const fs::path& file) {
     return samples;
 }
 
+// SDL's audio thread writes silence while the device is still paused after
+// opening, so the file may begin with more quiet than the mixer made: the
+// number of leading samples to skip so the file lines up with the mixer's output.
+size_t leadingSilenceOf(const std::vector<float>& file, const std::vector<float>& mixed) {
+    size_t firstSound = 0;
+    while (firstSound < mixed.size() && mixed[firstSound] == 0.0f) ++firstSound;
+    if (firstSound == mixed.size()) return 0;
+    const size_t probe = std::min<size_t>(4096, mixed.size() - firstSound);
+    const size_t longest = std::min<size_t>(file.size(), 2 * eng::kMixSampleRate * 2); // two seconds
+    for (size_t skip = 0; skip <= longest; skip += 2) { // whole frames: left and right stay paired
+        if (skip + firstSound + probe > file.size()) break;
+        if (std::equal(mixed.begin() + firstSound, mixed.begin() + firstSound + probe,
+                       file.begin() + skip + firstSound))
+            return skip;
+    }
+    return 0;
+}
+
 std::vector<SoundStart> startsOf(const Recording& r, uint64_t totalFrames) {
     std::vector<SoundStart> starts;
     for (size_t i = 0; i < r.events.size(); ++i) {
@@ -519,14 +537,18 @@ int main(int argc, char** argv) {
     std::string source = "the mixer's output, mixed by " + driver;
     bool good = true;
     if (disk) {
-        const std::vector<float> file = readRaw(rawFile);
+        std::vector<float> file = readRaw(rawFile);
+        const size_t silence = leadingSilenceOf(file, recording.output);
+        file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(silence));
         const size_t common = std::min(file.size(), recording.output.size());
         size_t differing = 0;
         for (size_t i = 0; i < common; ++i) differing += file[i] != recording.output[i];
         char line[256];
         std::snprintf(line, sizeof line,
-                      "Disk file %s: %.2f s; the mixer produced %.2f s; %zu of the common samples differ\n\n",
-                      rawFile.c_str(), static_cast<double>(file.size() / 2) / eng::kMixSampleRate,
+                      "Disk file %s: %.3f s of silence from before the device started, then %.2f s; the "
+                      "mixer produced %.2f s; %zu of the common samples differ\n\n",
+                      rawFile.c_str(), static_cast<double>(silence / 2) / eng::kMixSampleRate,
+                      static_cast<double>(file.size() / 2) / eng::kMixSampleRate,
                       static_cast<double>(recording.output.size() / 2) / eng::kMixSampleRate, differing);
         text << line;
         if (differing > 0 || file.empty()) good = false;
