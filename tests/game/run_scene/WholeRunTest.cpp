@@ -17,6 +17,7 @@
 #include "game/run_flow/DepthScript.h"
 #include "game/save/Stores.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/sound_playing.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ const std::string kNoFuel = "/HUD/No Fuel Screen";
 const std::string kCannotStart = "/HUD/Cannot Start";
 std::string slot(int n) { return "/Machine/Tool Slots/Slot " + std::to_string(n); }
 
-bool playing(drive::SceneDriver& game, const std::string& sound) {
-    auto* audio = game.component<game::AudioManager>("/AudioManager");
-    if (!audio) return false;
-    for (const game::Sound& s : audio->sounds)
-        if (s.name == sound) return s.source && s.source->isPlaying();
-    return false;
-}
+bool playing(drive::SceneDriver& game, const std::string& sound) { return drive::soundPlaying(game, sound); }
 
 std::vector<eng::SceneObject*> liveSegments(drive::SceneDriver& game) {
     std::vector<eng::SceneObject*> out;

@@ -13,6 +13,7 @@
 #include "game/money/MoneyScript.h"
 #include "game/save/Stores.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/sound_playing.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ float loudestOfTheNext50Ms() {
 // Lets the mixer's short glide to the new level finish.
 void glide() { loudestOfTheNext50Ms(); }
 
-bool playing(drive::SceneDriver& game, const std::string& sound) {
-    auto* audio = game.component<game::AudioManager>("/AudioManager");
-    if (!audio) return false;
-    for (const game::Sound& s : audio->sounds)
-        if (s.name == sound) return s.source && s.source->isPlaying();
-    return false;
-}
+bool playing(drive::SceneDriver& game, const std::string& sound) { return drive::soundPlaying(game, sound); }
 
 TEST(SoundSwitchScene, OffSilencesTheLoopingAmbienceAndEverySoundStartedMeanwhile) {
     drive::DriverOptions options;
