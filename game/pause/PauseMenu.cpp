@@ -16,6 +16,7 @@ void PauseMenu::describe(eng::FieldVisitor& v) {
     v("soundOffMark", soundOffMark);
     v("languageButtons", languageButtons);
     v("panelAnimator", panelAnimator);
+    v.handler("Open", this, &PauseMenu::Open); // the run HUD's pause button, for touch and mouse
     v.handler("Resume", this, &PauseMenu::Resume);
     v.handler("ToggleSound", this, &PauseMenu::ToggleSound);
     v.handler("SwitchLanguage", this, &PauseMenu::SwitchLanguage);

@@ -1,8 +1,9 @@
 #pragma once
-// The pause screen. Esc, a game controller's Start, or the window losing the
-// focus opens it over whatever shows (workshop, run, an offer, the barrier, the
-// no-fuel screen), with a short pop that plays in real time; Esc, Start, the
-// controller's B or Resume closes it. Regaining the focus does not close it:
+// The pause screen. Esc, a game controller's Start, the run HUD's pause button
+// (a touch player's only way in), or the window losing the focus opens it over
+// whatever shows (workshop, run, an offer, the barrier, the no-fuel screen),
+// with a short pop that plays in real time; Esc, Start, the controller's B or
+// Resume closes it. Regaining the focus does not close it:
 // the player comes back and presses Resume.
 //
 // It holds the game with the scene's pause switch (GameTime::paused), never by

@@ -1,7 +1,7 @@
 // The run's HUD as it is drawn after Play, at phone and desktop sizes: the
 // workshop's settings and the empty slot rings stay behind in the workshop,
-// and what a driving player reads (money, depth, fuel, stick) is on screen,
-// clear of each other and of the machine.
+// and what a driving player reads or presses (money, depth, fuel, stick, the
+// pause button) is on screen, clear of each other and of the machine.
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_layout.h"
@@ -28,6 +28,7 @@ TEST_P(RunHudAtSize, OnlyTheDriveControlsShowAndNoneCoversAnotherOrTheMachine) {
 
     const char* workshopOnly[] = {"/HUD/Top Bar/Language Buttons", "/HUD/Top Bar/Sound Switch"};
     for (const char* path : workshopOnly) EXPECT_TRUE(game.shown(path)) << path << " in the workshop";
+    EXPECT_FALSE(game.shown("/HUD/Run Screen/Pause Button")) << "the run's own way to the settings";
     for (int n = 0; n < 6; ++n) EXPECT_TRUE(game.shown("/Machine/Tool Slots/Slot " + std::to_string(n) + "/Socket"));
 
     game.tap("/HUD/Play Button");
@@ -39,7 +40,7 @@ TEST_P(RunHudAtSize, OnlyTheDriveControlsShowAndNoneCoversAnotherOrTheMachine) {
     EXPECT_TRUE(game.shown("/Machine/Tool Slots/Slot 0/Mount")) << "the mounted parts stay";
 
     const char* hud[] = {"/HUD/Top Bar/Money", "/HUD/Run Screen/Depth", "/HUD/Run Screen/Fuel Gauge",
-                         "/HUD/Run Screen/Joystick"};
+                         "/HUD/Run Screen/Joystick", "/HUD/Run Screen/Pause Button"};
     auto rectOf = [&](const std::string& path) {
         eng::SceneObject* o = game.find(path);
         EXPECT_NE(o, nullptr) << path;
@@ -47,6 +48,7 @@ TEST_P(RunHudAtSize, OnlyTheDriveControlsShowAndNoneCoversAnotherOrTheMachine) {
     };
     const eng::Vec2 machine = game.screenPointOf("/Machine");
     for (size_t i = 0; i < std::size(hud); ++i) {
+        EXPECT_TRUE(game.shown(hud[i])) << hud[i];
         const eng::ScreenRect r = rectOf(hud[i]);
         EXPECT_TRUE(inside(r, options.screen)) << hud[i];
         EXPECT_FALSE(r.min.x <= machine.x && machine.x <= r.max().x && r.min.y <= machine.y && machine.y <= r.max().y)

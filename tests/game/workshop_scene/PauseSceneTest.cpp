@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_event_system.h"
+#include "game/audio/AudioManager.h"
 #include "game/money/MoneyScript.h"
 #include "game/pause/PauseMenu.h"
 #include "game/run/MachineMovement.h"
@@ -28,6 +29,7 @@ const std::string kQuit = "/Pause Canvas/Pause Screen/Panel/Quit";
 const std::string kPlay = "/HUD/Play Button";
 const std::string kGasOffer = "/HUD/Gas Offer";
 const std::string kJoystick = "/HUD/Run Screen/Joystick";
+const std::string kPauseButton = "/HUD/Run Screen/Pause Button";
 std::string slot(int n) { return "/Machine/Tool Slots/Slot " + std::to_string(n); }
 
 class Pause : public ::testing::Test {
@@ -46,6 +48,14 @@ protected:
         game.tap(kPlay);
         ASSERT_TRUE(game.shown("/HUD/Run Screen"));
         game.seconds(1.5f); // the stick takes effect after 1.2 s
+    }
+
+    bool playing(const std::string& sound) {
+        auto* audio = game.component<game::AudioManager>("/AudioManager");
+        if (!audio) return false;
+        for (const game::Sound& s : audio->sounds)
+            if (s.name == sound) return s.source && s.source->isPlaying();
+        return false;
     }
 
     // Game seconds do not move over that many frames.
@@ -148,6 +158,40 @@ TEST_F(Pause, AFingerOnTheJoystickIsLetGoWhenThePauseOpens) {
     const eng::Vec3 at = machineAt();
     game.seconds(0.5f);
     EXPECT_NEAR(machineAt().y, at.y, 0.05f) << "nothing steers once resumed without a finger";
+}
+
+TEST_F(Pause, DuringARunThePauseButtonOpensItWithTheClickSoundAndResumeDrivesOn) {
+    ASSERT_TRUE(game.loaded());
+    EXPECT_FALSE(game.shown(kPauseButton)) << "the workshop has its own settings in the top bar";
+    mountAndPlay();
+    ASSERT_TRUE(game.shown(kPauseButton));
+    game.holdStick({0.0f, -1.0f});
+    game.seconds(1.0f);
+    ASSERT_FALSE(playing("ButtonSound"));
+
+    game.tap(kPauseButton);
+    ASSERT_TRUE(paused());
+    EXPECT_TRUE(playing("ButtonSound")) << "the click every button makes";
+    const eng::Vec3 at = machineAt();
+    const float fuel = machine()->valueFuel;
+    expectFrozenFor(60);
+    EXPECT_EQ(machineAt(), at);
+    EXPECT_EQ(machine()->valueFuel, fuel);
+
+    // The open screen's backdrop lies over the button: tapping it again neither
+    // closes the screen nor opens it twice.
+    EXPECT_EQ(game.scene().system<eng::UiEventSystem>()->pick(game.scene(), game.screenPointOf(kPauseButton)),
+              game.find(kPauseScreen));
+    game.tap(kPauseButton);
+    EXPECT_TRUE(paused());
+
+    game.tap(kResume);
+    EXPECT_FALSE(game.shown(kPauseScreen));
+    EXPECT_FALSE(time().paused);
+    EXPECT_TRUE(game.shown(kPauseButton)) << "ready for the next pause";
+    game.seconds(1.0f);
+    EXPECT_LT(machineAt().y, at.y - 0.5f) << "the held stick drives on";
+    EXPECT_LT(machine()->valueFuel, fuel);
 }
 
 TEST_F(Pause, OverAnOfferItGivesBackTheOffersFreezeAndTheOfferStillWorks) {
