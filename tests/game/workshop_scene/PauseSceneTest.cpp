@@ -12,11 +12,11 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_event_system.h"
-#include "game/audio/AudioManager.h"
 #include "game/money/MoneyScript.h"
 #include "game/pause/PauseMenu.h"
 #include "game/run/MachineMovement.h"
 #include "tests/support/scene_driver.h"
+#include "tests/support/sound_playing.h"
 
 namespace {
 
@@ -48,14 +48,6 @@ protected:
         game.tap(kPlay);
         ASSERT_TRUE(game.shown("/HUD/Run Screen"));
         game.seconds(1.5f); // the stick takes effect after 1.2 s
-    }
-
-    bool playing(const std::string& sound) {
-        auto* audio = game.component<game::AudioManager>("/AudioManager");
-        if (!audio) return false;
-        for (const game::Sound& s : audio->sounds)
-            if (s.name == sound) return s.source && s.source->isPlaying();
-        return false;
     }
 
     // Game seconds do not move over that many frames.
@@ -167,11 +159,11 @@ TEST_F(Pause, DuringARunThePauseButtonOpensItWithTheClickSoundAndResumeDrivesOn)
     ASSERT_TRUE(game.shown(kPauseButton));
     game.holdStick({0.0f, -1.0f});
     game.seconds(1.0f);
-    ASSERT_FALSE(playing("ButtonSound"));
+    ASSERT_FALSE(drive::soundPlaying(game, "ButtonSound"));
 
     game.tap(kPauseButton);
     ASSERT_TRUE(paused());
-    EXPECT_TRUE(playing("ButtonSound")) << "the click every button makes";
+    EXPECT_TRUE(drive::soundPlaying(game, "ButtonSound")) << "the click every button makes";
     const eng::Vec3 at = machineAt();
     const float fuel = machine()->valueFuel;
     expectFrozenFor(60);
