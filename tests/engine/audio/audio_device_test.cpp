@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -59,6 +62,18 @@ SourceHandle playClip(Mixer& mixer, std::shared_ptr<const AudioClip> clip, bool 
     return source;
 }
 
+// The samples of a raw float file from its first sound on: SDL's audio thread
+// writes silence until the device starts, longer on a busy machine.
+std::vector<float> soundAfterSilence(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    if (samples.empty()) return {};
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const auto firstSound = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+    return std::vector<float>(firstSound, samples.end());
+}
+
 } // namespace
 
 TEST(AudioDeviceTest, DummyDriverPullsSamplesSoSoundsFinish) {
@@ -79,27 +94,19 @@ TEST(AudioDeviceTest, DiskDriverWritesTheMixToItsFile) {
     ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
     constexpr size_t kBufferFrames = 512;
-    constexpr size_t kWantedBytes = 4 * kBufferFrames * 2 * sizeof(float);
     {
         Mixer mixer;
         playClip(mixer, constantClip(4800, 0.5f), true);
         AudioDevice device(mixer, kBufferFrames);
         ASSERT_TRUE(device.isOpen());
         EXPECT_EQ(device.driverName(), "disk");
-        EXPECT_TRUE(waitFor([&] {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(file, error);
-            return !error && size >= kWantedBytes;
-        }));
+        EXPECT_TRUE(waitFor([&] { return soundAfterSilence(file).size() >= kBufferFrames * 2; }));
     } // closing the device flushes and closes the file
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples(kWantedBytes / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(kWantedBytes));
+    const std::vector<float> mixed = soundAfterSilence(file);
     std::filesystem::remove(file);
-    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(kWantedBytes));
-    EXPECT_FLOAT_EQ(samples[0], 0.5f);
-    EXPECT_FLOAT_EQ(samples.back(), 0.5f);
+    ASSERT_GE(mixed.size(), kBufferFrames * 2);
+    for (size_t i = 0; i < kBufferFrames * 2; ++i) ASSERT_FLOAT_EQ(mixed[i], 0.5f) << "sample " << i;
 }
 
 TEST(AudioDeviceTest, MissingDriverLeavesTheGameRunningSilently) {
