@@ -242,8 +242,13 @@ OpenResult openChecked(const std::filesystem::path& file, std::string_view table
     // A link in place of the store or one of its companions goes aside like a damaged
     // file: following it would create or change a file somewhere else.
     if (const auto link = linkInStoreFileSet(file)) {
-        const std::string reason = *link == file ? std::string("it is a symbolic link")
-                                                 : "'" + link->filename().string() + "' is a symbolic link";
+        // Appended rather than "'" + name: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
+        std::string reason = "it is a symbolic link";
+        if (*link != file) {
+            reason = "'";
+            reason += link->filename().string();
+            reason += "' is a symbolic link";
+        }
         result.problem = OpenProblem{OpenProblem::Kind::Unreadable, reason};
         return result;
     }
