@@ -139,15 +139,15 @@ std::string reportHtml(const SeriesInfo& info, const std::vector<RunRecord>& run
                    numbers,
                    {{"earned in the run", "#16a34a", column(runs, [](auto& r) { return r.earned; })},
                     {"spent in the workshop before it", "#dc2626", column(runs, [](auto& r) { return r.spent; })}},
-                   ChartSpec::Style::Bars});
+                   ChartContent::Style::Bars});
     h << svgChart({"Balance after each run", "run", "money", numbers,
                    {{"balance", "#2563eb", column(runs, [](auto& r) { return r.balance; })}},
-                   ChartSpec::Style::Lines});
+                   ChartContent::Style::Lines});
 
     h << "<h2>Depth and biome</h2>\n";
     {
-        ChartSpec depth{"Depth reached per run, coloured by the biome stored after it", "run", "metres", numbers, {},
-                        ChartSpec::Style::StackedBars};
+        ChartContent depth{"Depth reached per run, coloured by the biome stored after it", "run", "metres", numbers, {},
+                        ChartContent::Style::StackedBars};
         for (size_t s = 0; s < 5; ++s)
             depth.series.push_back({kBiomeNames[s], kBiomeColors[s], column(runs, [s](auto& r) {
                                         return static_cast<size_t>(r.stage) == s ? r.depth : 0.0;
@@ -157,9 +157,9 @@ std::string reportHtml(const SeriesInfo& info, const std::vector<RunRecord>& run
     h << "<h2>Fuel, cuts and offers</h2>\n";
     h << svgChart({"Fuel used per run", "run", "seconds of driving", numbers,
                    {{"fuel used", "#0891b2", column(runs, [](auto& r) { return r.fuelUsed; })}},
-                   ChartSpec::Style::Bars});
+                   ChartContent::Style::Bars});
     {
-        ChartSpec cuts{"Paid cuts per run by block kind", "run", "cuts", numbers, {}, ChartSpec::Style::StackedBars};
+        ChartContent cuts{"Paid cuts per run by block kind", "run", "cuts", numbers, {}, ChartContent::Style::StackedBars};
         for (size_t k = 0; k < 4; ++k)
             cuts.series.push_back({kCutNames[k], kCutColors[k], column(runs, [k](auto& r) { return r.cuts[k]; })});
         h << svgChart(cuts);
@@ -169,14 +169,14 @@ std::string reportHtml(const SeriesInfo& info, const std::vector<RunRecord>& run
                     {"fast drill", "#f97316", column(runs, [](auto& r) { return r.drillOffers; })},
                     {"gem doubled", "#a855f7", column(runs, [](auto& r) { return r.gemOffers; })},
                     {"barrier broken", "#374151", column(runs, [](auto& r) { return r.barriers; })}},
-                   ChartSpec::Style::StackedBars});
+                   ChartContent::Style::StackedBars});
 
     h << "<h2>Parts and upgrades</h2>\n";
     {
-        ChartSpec parts{"Parts owned after each run", "run", "parts bought in total", numbers, {},
-                        ChartSpec::Style::Lines};
-        ChartSpec levels{"Upgrade level after each run", "run", "level (1 to 5)", numbers, {},
-                         ChartSpec::Style::Lines};
+        ChartContent parts{"Parts owned after each run", "run", "parts bought in total", numbers, {},
+                        ChartContent::Style::Lines};
+        ChartContent levels{"Upgrade level after each run", "run", "level (1 to 5)", numbers, {},
+                         ChartContent::Style::Lines};
         for (size_t k = 0; k < 4; ++k) {
             parts.series.push_back({kPartNames[k], kPartColors[k], column(runs, [k](auto& r) { return r.partsOwned[k]; })});
             levels.series.push_back({kPartNames[k], kPartColors[k], column(runs, [k](auto& r) { return r.levels[k]; })});
@@ -195,11 +195,11 @@ std::string reportHtml(const SeriesInfo& info, const std::vector<RunRecord>& run
         names.push_back("random");
         needed.push_back(m.randomMode < 0 ? NAN : m.randomMode);
         h << svgChart({"Runs needed to reach each biome and random mode (no bar: not within the series)", "biome",
-                       "runs", names, {{"runs played", "#16a34a", needed}}, ChartSpec::Style::Bars, 1080, 300});
+                       "runs", names, {{"runs played", "#16a34a", needed}}, ChartContent::Style::Bars, 1080, 300});
     }
     {
-        ChartSpec up{"Runs played before each upgrade level was bought (no bar: not within the series)", "level",
-                     "runs", {"first part", "level 2", "level 3", "level 4", "level 5"}, {}, ChartSpec::Style::Bars,
+        ChartContent up{"Runs played before each upgrade level was bought (no bar: not within the series)", "level",
+                     "runs", {"first part", "level 2", "level 3", "level 4", "level 5"}, {}, ChartContent::Style::Bars,
                      1080, 320};
         for (size_t k = 0; k < 4; ++k) {
             std::vector<double> v{m.firstPurchase[k] < 0 ? NAN : m.firstPurchase[k]};

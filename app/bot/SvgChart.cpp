@@ -52,16 +52,16 @@ std::string escapeXml(const std::string& text) {
     return out;
 }
 
-std::string svgChart(const ChartSpec& spec) {
+std::string svgChart(const ChartContent& chart) {
     const double left = 78, right = 20, top = 46, bottom = 70;
-    const double plotW = spec.width - left - right, plotH = spec.height - top - bottom;
-    const size_t n = spec.categories.size();
-    const bool stacked = spec.style == ChartSpec::Style::StackedBars;
+    const double plotW = chart.width - left - right, plotH = chart.height - top - bottom;
+    const size_t n = chart.categories.size();
+    const bool stacked = chart.style == ChartContent::Style::StackedBars;
 
     double highest = 0.0;
     for (size_t i = 0; i < n; ++i) {
         double sum = 0.0;
-        for (const ChartSeries& s : spec.series) {
+        for (const ChartSeries& s : chart.series) {
             const double v = i < s.values.size() ? s.values[i] : NAN;
             if (std::isnan(v)) continue;
             sum += std::max(0.0, v);
@@ -76,12 +76,12 @@ std::string svgChart(const ChartSpec& spec) {
     auto xOf = [&](size_t i) { return left + slot * (static_cast<double>(i) + 0.5); };
 
     std::ostringstream svg;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " << spec.width << ' '
-        << spec.height << "\" width=\"" << spec.width << "\" height=\"" << spec.height << "\" role=\"img\">\n";
-    svg << "<title>" << escapeXml(spec.title) << "</title>\n";
-    svg << "<rect x=\"0\" y=\"0\" width=\"" << spec.width << "\" height=\"" << spec.height
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " << chart.width << ' '
+        << chart.height << "\" width=\"" << chart.width << "\" height=\"" << chart.height << "\" role=\"img\">\n";
+    svg << "<title>" << escapeXml(chart.title) << "</title>\n";
+    svg << "<rect x=\"0\" y=\"0\" width=\"" << chart.width << "\" height=\"" << chart.height
         << "\" rx=\"10\" fill=\"#ffffff\" stroke=\"#d8dde6\"/>\n";
-    svg << "<text x=\"" << left << "\" y=\"28\" class=\"title\">" << escapeXml(spec.title) << "</text>\n";
+    svg << "<text x=\"" << left << "\" y=\"28\" class=\"title\">" << escapeXml(chart.title) << "</text>\n";
 
     // Grid lines and their values.
     for (double v = 0.0; v <= yTop + step * 0.01; v += step) {
@@ -95,16 +95,16 @@ std::string svgChart(const ChartSpec& spec) {
     const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(n) * 28.0 / plotW)));
     for (size_t i = 0; i < n; i += every)
         svg << "<text x=\"" << num(xOf(i)) << "\" y=\"" << top + plotH + 18
-            << "\" class=\"tick\" text-anchor=\"middle\">" << escapeXml(spec.categories[i]) << "</text>\n";
-    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << spec.height - 30
-        << "\" class=\"axis\" text-anchor=\"middle\">" << escapeXml(spec.xLabel) << "</text>\n";
+            << "\" class=\"tick\" text-anchor=\"middle\">" << escapeXml(chart.categories[i]) << "</text>\n";
+    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << chart.height - 30
+        << "\" class=\"axis\" text-anchor=\"middle\">" << escapeXml(chart.xLabel) << "</text>\n";
     svg << "<text transform=\"translate(20 " << top + plotH / 2 << ") rotate(-90)\" class=\"axis\" "
-        << "text-anchor=\"middle\">" << escapeXml(spec.yLabel) << "</text>\n";
+        << "text-anchor=\"middle\">" << escapeXml(chart.yLabel) << "</text>\n";
 
     // The data.
-    const size_t groups = spec.series.size();
-    if (spec.style == ChartSpec::Style::Lines) {
-        for (const ChartSeries& s : spec.series) {
+    const size_t groups = chart.series.size();
+    if (chart.style == ChartContent::Style::Lines) {
+        for (const ChartSeries& s : chart.series) {
             std::string points;
             for (size_t i = 0; i < n && i < s.values.size(); ++i) {
                 if (std::isnan(s.values[i])) continue;
@@ -123,7 +123,7 @@ std::string svgChart(const ChartSpec& spec) {
         for (size_t i = 0; i < n; ++i) {
             double base = 0.0;
             for (size_t g = 0; g < groups; ++g) {
-                const ChartSeries& s = spec.series[g];
+                const ChartSeries& s = chart.series[g];
                 const double v = i < s.values.size() ? s.values[i] : NAN;
                 // Zero still gets a hairline, so it reads apart from "no value".
                 if (std::isnan(v) || v < 0.0 || (stacked && v == 0.0)) continue;
@@ -142,17 +142,17 @@ std::string svgChart(const ChartSpec& spec) {
                 }
                 svg << "<rect x=\"" << num(x) << "\" y=\"" << num(y1) << "\" width=\"" << num(std::max(w - 1.0, 1.0))
                     << "\" height=\"" << num(std::max(y0 - y1, 0.5)) << "\" fill=\"" << s.color << "\"><title>"
-                    << escapeXml(s.name + ", run " + spec.categories[i] + ": " + tickText(v)) << "</title></rect>\n";
+                    << escapeXml(s.name + ", run " + chart.categories[i] + ": " + tickText(v)) << "</title></rect>\n";
             }
         }
     }
 
     // The legend, along the bottom.
     double lx = left;
-    for (const ChartSeries& s : spec.series) {
-        svg << "<rect x=\"" << num(lx) << "\" y=\"" << spec.height - 18 << "\" width=\"12\" height=\"12\" rx=\"2\" fill=\""
+    for (const ChartSeries& s : chart.series) {
+        svg << "<rect x=\"" << num(lx) << "\" y=\"" << chart.height - 18 << "\" width=\"12\" height=\"12\" rx=\"2\" fill=\""
             << s.color << "\"/>\n";
-        svg << "<text x=\"" << num(lx + 17) << "\" y=\"" << spec.height - 8 << "\" class=\"legend\">"
+        svg << "<text x=\"" << num(lx + 17) << "\" y=\"" << chart.height - 8 << "\" class=\"legend\">"
             << escapeXml(s.name) << "</text>\n";
         lx += 30 + 8.0 * static_cast<double>(s.name.size());
     }

@@ -13,7 +13,7 @@ struct ChartSeries {
     std::vector<double> values; // one per category; NaN: no value
 };
 
-struct ChartSpec {
+struct ChartContent {
     std::string title;
     std::string xLabel;
     std::string yLabel;
@@ -24,7 +24,7 @@ struct ChartSpec {
     int height = 340;
 };
 
-std::string svgChart(const ChartSpec& spec);
+std::string svgChart(const ChartContent& chart);
 
 // Text made safe inside HTML and SVG.
 std::string escapeXml(const std::string& text);
