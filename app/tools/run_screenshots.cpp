@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Bootstrap.h"
+#include "app/tools/run_shots.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -40,18 +41,7 @@ struct Shot {
     std::function<void(eng::Scene&)> before; // just before the picture
 };
 
-eng::SceneObject* findNamed(eng::SceneObject* o, const std::string& name) {
-    if (o->name() == name) return o;
-    for (eng::SceneObject* c : o->children())
-        if (eng::SceneObject* f = findNamed(c, name)) return f;
-    return nullptr;
-}
-
-eng::SceneObject* find(eng::Scene& scene, const std::string& name) {
-    for (eng::SceneObject* root : scene.roots())
-        if (eng::SceneObject* f = findNamed(root, name)) return f;
-    return nullptr;
-}
+using shots::find;
 
 // A player who mounted the starting drill and propeller and finished the tutorial.
 void storeMountedStart(const std::string& language, int stage) {
